@@ -1,0 +1,2 @@
+// The document core: pure, DOM-free, loadable in Node.
+export {};

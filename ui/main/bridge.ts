@@ -1,0 +1,90 @@
+// The page's only way into the native host. The shell injects a frozen bridge
+// object into the app's top frame; everything else here is thin wrappers so that
+// page code never touches the transport.
+
+/** What the shell injects as `globalThis.__NUV_HOST__`. */
+export interface HostBridge {
+  /** Runs a host command; resolves to its JSON answer or an ArrayBuffer of raw bytes. */
+  invoke(name: string, args: unknown): Promise<unknown>;
+  /** Runs one of the shell's own services (dialogs, opener, directories, drops). */
+  shell(name: string, args: unknown): Promise<unknown>;
+}
+
+declare global {
+  // eslint-disable-next-line no-var
+  var __NUV_HOST__: HostBridge | undefined;
+}
+
+export interface DialogFilter {
+  name: string;
+  extensions: string[];
+}
+
+export interface DialogOptions {
+  title?: string;
+  filters?: DialogFilter[];
+  defaultPath?: string;
+  directory?: boolean;
+}
+
+const OUTSIDE_HOST = 'not running inside the NUV host';
+
+function viaShell(name: string, args: unknown): Promise<unknown> {
+  const bridge = globalThis.__NUV_HOST__;
+  return bridge ? bridge.shell(name, args) : Promise.reject(OUTSIDE_HOST);
+}
+
+export function inHost(): boolean {
+  return typeof globalThis.__NUV_HOST__ === 'object' && globalThis.__NUV_HOST__ !== null;
+}
+
+/** Errors reject with the host's text itself, never an Error object. */
+export function invokeCommand<T = unknown>(name: string, args: Record<string, unknown> = {}): Promise<T> {
+  const bridge = globalThis.__NUV_HOST__;
+  return (bridge ? bridge.invoke(name, args) : Promise.reject(OUTSIDE_HOST)) as Promise<T>;
+}
+
+function dialog(kind: 'dialog_open' | 'dialog_save', options: DialogOptions): Promise<string | null> {
+  if (options && typeof options === 'object') Object.freeze(options);
+  if (!inHost()) return Promise.resolve(null);
+  return viaShell(kind, { options }).then((answer) => (typeof answer === 'string' ? answer : null));
+}
+
+export function openDialog(options: DialogOptions = {}): Promise<string | null> {
+  return dialog('dialog_open', options);
+}
+
+export function saveDialog(options: DialogOptions = {}): Promise<string | null> {
+  return dialog('dialog_save', options);
+}
+
+export function openUrl(url: string, withApp?: string): Promise<void> {
+  return viaShell('open_url', { url, with: withApp ?? null }).then(() => undefined);
+}
+
+/** Addresses without a scheme are taken as https, as a producer types them in a contact sheet. */
+export function externalAddress(text: string): string {
+  return /^https?:\/\//i.test(text) ? text : `https://${text}`;
+}
+
+export function openExternalLink(text: string): void {
+  const url = externalAddress(text);
+  if (inHost()) {
+    void openUrl(url).catch(() => undefined);
+  } else {
+    globalThis.open?.(url, '_blank', 'noopener');
+  }
+}
+
+// Directory codes of the shell's path service.
+const APP_DATA = 14;
+const APP_CACHE = 16;
+const DOCUMENTS = 6;
+
+function resolveDirectory(directory: number): Promise<string> {
+  return viaShell('resolve_dir', { directory }) as Promise<string>;
+}
+
+export const appDataDir = (): Promise<string> => resolveDirectory(APP_DATA);
+export const appCacheDir = (): Promise<string> => resolveDirectory(APP_CACHE);
+export const documentDir = (): Promise<string> => resolveDirectory(DOCUMENTS);
