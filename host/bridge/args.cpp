@@ -1,0 +1,65 @@
+#include "args.hpp"
+
+namespace nuv {
+
+ArgReader::ArgReader(std::string_view command, const Json& args) : command_(command), args_(args) {
+  if (!args_.is_object()) error_ = "invalid args for command `" + command_ + "`: expected a JSON object";
+}
+
+const Json* ArgReader::find(const char* key, bool required) {
+  if (error_) return nullptr;
+  auto it = args_.find(key);
+  if (it == args_.end()) {
+    if (required) error_ = "command `" + command_ + "` missing required key `" + key + "`";
+    return nullptr;
+  }
+  return &*it;
+}
+
+void ArgReader::reject(const char* key, std::string_view expected) {
+  error_ = "invalid args `" + std::string(key) + "` for command `" + command_ + "`: expected " +
+           std::string(expected);
+}
+
+std::string ArgReader::text(const char* key) {
+  const Json* value = find(key, true);
+  if (value == nullptr) return {};
+  if (!value->is_string()) {
+    reject(key, "a string");
+    return {};
+  }
+  return value->get<std::string>();
+}
+
+std::optional<std::string> ArgReader::optional_text(const char* key) {
+  const Json* value = find(key, false);
+  if (value == nullptr || value->is_null()) return std::nullopt;
+  if (!value->is_string()) {
+    reject(key, "a string or null");
+    return std::nullopt;
+  }
+  return value->get<std::string>();
+}
+
+std::uint64_t ArgReader::whole(const char* key) {
+  const Json* value = find(key, true);
+  if (value == nullptr) return 0;
+  // 60.5 and -1 are refused here: the command never sees a number it cannot hold.
+  if (!value->is_number_unsigned()) {
+    reject(key, "a non-negative whole number");
+    return 0;
+  }
+  return value->get<std::uint64_t>();
+}
+
+std::optional<double> ArgReader::optional_real(const char* key) {
+  const Json* value = find(key, false);
+  if (value == nullptr || value->is_null()) return std::nullopt;
+  if (!value->is_number()) {
+    reject(key, "a number or null");
+    return std::nullopt;
+  }
+  return value->get<double>();
+}
+
+}  // namespace nuv

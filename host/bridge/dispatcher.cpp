@@ -1,0 +1,116 @@
+#include "dispatcher.hpp"
+
+#include <array>
+#include <type_traits>
+#include <vector>
+
+#include "args.hpp"
+#include "commands/project_folders.hpp"
+
+namespace nuv {
+namespace {
+
+Json to_json(const ProjectEntry& entry) {
+  Json object = Json::object();
+  object["dir"] = entry.dir;
+  object["title"] = entry.title;
+  object["mtime"] = entry.mtime;
+  object["packed"] = entry.packed;
+  return object;
+}
+
+Answer to_answer(Unit) { return Json(nullptr); }
+Answer to_answer(Bytes bytes) { return bytes; }
+Answer to_answer(std::string text) { return Json(std::move(text)); }
+Answer to_answer(std::uint64_t number) { return Json(number); }
+Answer to_answer(bool flag) { return Json(flag); }
+Answer to_answer(std::vector<std::string> texts) { return Json(std::move(texts)); }
+Answer to_answer(const std::vector<ProjectEntry>& entries) {
+  Json list = Json::array();
+  for (const auto& entry : entries) list.push_back(to_json(entry));
+  return list;
+}
+
+template <class T>
+Outcome to_outcome(Result<T> result) {
+  if (!result) return Failure{Failure::Kind::Command, result.error()};
+  return to_answer(std::move(result).value());
+}
+
+enum class Runs { Synchronously, Asynchronously };
+
+struct Command {
+  std::string_view name;
+  Runs runs;
+  // Decodes the arguments; on success answers the task that runs the command.
+  std::function<std::variant<std::function<Outcome()>, Failure>(const Json&)> prepare;
+};
+
+template <class Decode, class Run>
+Command command(std::string_view name, Runs runs, Decode decode, Run run) {
+  return Command{name, runs, [name, decode, run](const Json& json) -> std::variant<std::function<Outcome()>, Failure> {
+                   ArgReader reader(name, json);
+                   auto args = decode(reader);
+                   if (reader.error()) return Failure{Failure::Kind::Arguments, *reader.error()};
+                   return std::function<Outcome()>([run, args = std::move(args)] { return to_outcome(run(args)); });
+                 }};
+}
+
+// Argument order here is decoding order: braced initialisers evaluate left to right.
+const std::vector<Command>& command_table() {
+  static const std::vector<Command> table = {
+      command("load_project", Runs::Synchronously,
+              [](ArgReader& a) { return LoadProjectArgs{a.text("dir")}; }, load_project),
+      command("save_project", Runs::Synchronously,
+              [](ArgReader& a) { return SaveProjectArgs{a.text("dir"), a.text("contents")}; }, save_project),
+      command("save_as", Runs::Synchronously,
+              [](ArgReader& a) {
+                return SaveAsArgs{a.optional_text("srcDir"), a.text("dstDir"), a.text("contents")};
+              },
+              save_as),
+      command("project_mtime", Runs::Synchronously,
+              [](ArgReader& a) { return ProjectMtimeArgs{a.text("dir")}; }, project_mtime),
+      command("list_projects", Runs::Synchronously,
+              [](ArgReader& a) { return ListProjectsArgs{a.text("parent")}; }, list_projects),
+      command("move_dir", Runs::Synchronously,
+              [](ArgReader& a) { return MoveDirArgs{a.text("src"), a.text("dst")}; }, move_dir),
+      command("import_asset", Runs::Synchronously,
+              [](ArgReader& a) { return ImportAssetArgs{a.text("dir"), a.text("src")}; }, import_asset),
+      command("read_asset", Runs::Synchronously,
+              [](ArgReader& a) { return ReadAssetArgs{a.text("dir"), a.text("rel")}; }, read_asset),
+      command("read_file", Runs::Synchronously,
+              [](ArgReader& a) { return ReadFileArgs{a.text("path")}; }, read_file),
+      command("save_file", Runs::Synchronously,
+              [](ArgReader& a) { return SaveFileArgs{a.text("path"), a.text("b64")}; }, save_file),
+      command("open_path", Runs::Synchronously,
+              [](ArgReader& a) { return OpenPathArgs{a.text("path")}; }, open_path),
+  };
+  return table;
+}
+
+}  // namespace
+
+std::string command_not_found(std::string_view name) {
+  return "command " + std::string(name) + " not found";
+}
+
+bool dispatch(std::string_view name, const Json& args, const Reply& reply, TaskRunner& runner) {
+  for (const Command& entry : command_table()) {
+    if (entry.name != name) continue;
+    auto prepared = entry.prepare(args);
+    if (auto* failure = std::get_if<Failure>(&prepared)) {
+      reply(std::move(*failure));
+      return true;
+    }
+    auto& task = std::get<std::function<Outcome()>>(prepared);
+    if (entry.runs == Runs::Asynchronously) {
+      runner.spawn(std::move(task), reply);
+    } else {
+      reply(task());
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace nuv

@@ -1,0 +1,112 @@
+// The window `main`: one GtkWindow holding the web view that shows the
+// embedded page, plus the automation hook for WebDriver.
+#include <iostream>
+
+#include "app/test_seam.hpp"
+#include "gtk.internal.hpp"
+#include "shell.hpp"
+
+namespace nuv {
+namespace gtk {
+namespace {
+
+struct Window {
+  GtkWidget* window = nullptr;
+  WebKitWebView* view = nullptr;
+};
+
+WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer data) {
+  // WebDriver drives the one window there is; it never opens another.
+  return static_cast<Window*>(data)->view;
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, "NUV");
+  webkit_application_info_set_version(info, 1, 8, 0);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), data);
+}
+
+void on_view_close(WebKitWebView*, gpointer data) {
+  // WebDriver ends its session by closing the view: the app goes with it.
+  auto* window = static_cast<Window*>(data);
+  if (window->window != nullptr) gtk_widget_destroy(window->window);
+}
+
+WebKitSettings* make_settings() {
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+  webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+  webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  if (g_getenv("NUV_CONSOLE") != nullptr) webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+  return settings;
+}
+
+}  // namespace
+}  // namespace gtk
+
+Status run_shell(const AppContext& context, const ShellLaunch& launch) {
+  using namespace gtk;
+  if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open a display for the window");
+  const WindowConfig& config = context.config.window;
+
+  Window window;
+  window.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window.window), config.title.c_str());
+  gtk_window_set_role(GTK_WINDOW(window.window), config.label.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window.window), config.width, config.height);
+  GdkGeometry hints{};
+  hints.min_width = config.min_width;
+  hints.min_height = config.min_height;
+  gtk_window_set_geometry_hints(GTK_WINDOW(window.window), nullptr, &hints, GDK_HINT_MIN_SIZE);
+  g_signal_connect(window.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+
+  // Services, in start-up order: dialogs, then the opener (set by main), then the bridge.
+  std::unique_ptr<Dialogs> dialogs;
+  if (launch.dialog_answers) {
+    dialogs = std::make_unique<ScriptedDialogs>(*launch.dialog_answers);
+  } else {
+    dialogs = std::make_unique<GtkDialogs>(GTK_WINDOW(window.window));
+  }
+  GtkDesktop desktop(context.config.identifier);
+  Bridge bridge{new_token(), ShellServices{*dialogs, desktop}};
+
+  GPtr<WebKitWebContext> web_context(webkit_web_context_new());
+  register_scheme(web_context.get(), bridge);
+  if (launch.automation) {
+    webkit_web_context_set_automation_allowed(web_context.get(), TRUE);
+    g_signal_connect(web_context.get(), "automation-started", G_CALLBACK(on_automation_started), &window);
+  }
+
+  GPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
+  const std::string origin_pattern = std::string(kOrigin) + "/*";
+  const char* allow[] = {origin_pattern.c_str(), nullptr};
+  WebKitUserScript* script = webkit_user_script_new(bridge_script(bridge.token).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  webkit_user_content_manager_add_script(content.get(), script);
+  webkit_user_script_unref(script);
+
+  GPtr<WebKitSettings> settings(make_settings());
+  window.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context.get(),
+                                             "user-content-manager", content.get(), "settings", settings.get(),
+                                             "is-controlled-by-automation", launch.automation ? TRUE : FALSE, nullptr));
+  guard_navigation(window.view);
+  desktop.watch_drops(window.view);
+  g_signal_connect(window.view, "close", G_CALLBACK(on_view_close), &window);
+
+  gtk_container_add(GTK_CONTAINER(window.window), GTK_WIDGET(window.view));
+  const std::string start = std::string(kOrigin) + config.url;
+  webkit_web_view_load_uri(window.view, start.c_str());
+  gtk_widget_show_all(window.window);
+  gtk_widget_grab_focus(GTK_WIDGET(window.view));
+
+  gtk_main();
+  window.window = nullptr;
+  return ok();
+}
+
+}  // namespace nuv

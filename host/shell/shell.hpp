@@ -1,0 +1,23 @@
+#pragma once
+// The window shell, behind the few functions start-up needs. The GTK/WebKit
+// implementation lives in gtk.*.cpp; a macOS or Windows shell implements the
+// same entry and reuses the dispatcher, the services routing and the commands.
+#include <optional>
+#include <string>
+
+#include "app/config.hpp"
+#include "result.hpp"
+
+namespace nuv {
+
+struct ShellLaunch {
+  /** Let WebDriver drive the window (`--automation`). */
+  bool automation = false;
+  /** Answer native dialogs from this file (`--dialog-answers FILE`, tests only). */
+  std::optional<std::string> dialog_answers;
+};
+
+/** Opens the window `main` and runs the event loop until the user quits. */
+Status run_shell(const AppContext& context, const ShellLaunch& launch);
+
+}  // namespace nuv

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "bridge/dispatcher.hpp"
+
+namespace nuv {
+namespace {
+
+struct Seen {
+  bool handled = false;
+  std::optional<Outcome> outcome;
+};
+
+Seen call(std::string_view name, const char* json) {
+  InlineTaskRunner runner;
+  Seen seen;
+  seen.handled = dispatch(name, Json::parse(json), [&](Outcome o) { seen.outcome = std::move(o); }, runner);
+  return seen;
+}
+
+const Failure* failure_of(const Seen& seen) {
+  return seen.outcome ? std::get_if<Failure>(&*seen.outcome) : nullptr;
+}
+
+struct ArgumentCase {
+  const char* name;
+  const char* command;
+  const char* args;
+  const char* key_in_error;  // nullptr: decoding succeeds
+};
+
+class ArgumentDecoding : public ::testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(ArgumentDecoding, RejectsBeforeRunningAndNamesCommandAndKey) {
+  const auto& c = GetParam();
+  const Seen seen = call(c.command, c.args);
+  ASSERT_TRUE(seen.handled);
+  ASSERT_TRUE(seen.outcome.has_value());
+  const Failure* failure = failure_of(seen);
+  if (c.key_in_error == nullptr) {
+    if (failure != nullptr) EXPECT_EQ(failure->kind, Failure::Kind::Command) << failure->text;
+    return;
+  }
+  ASSERT_NE(failure, nullptr);
+  EXPECT_EQ(failure->kind, Failure::Kind::Arguments);
+  EXPECT_NE(failure->text.find(c.command), std::string::npos) << failure->text;
+  EXPECT_NE(failure->text.find(std::string("`") + c.key_in_error + "`"), std::string::npos) << failure->text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ArgumentDecoding,
+    ::testing::Values(
+        ArgumentCase{"missing_required", "load_project", R"({})", "dir"},
+        ArgumentCase{"number_for_text", "load_project", R"({"dir": 5})", "dir"},
+        ArgumentCase{"null_for_required_text", "read_file", R"({"path": null})", "path"},
+        ArgumentCase{"first_bad_key_in_table_order", "save_project", R"({"contents": 1})", "dir"},
+        ArgumentCase{"second_key_after_good_first", "save_project", R"({"dir": "/x", "contents": false})", "contents"},
+        ArgumentCase{"optional_text_wrong_type", "save_as", R"({"srcDir": 3, "dstDir": "/a", "contents": ""})", "srcDir"},
+        ArgumentCase{"optional_text_null_is_none", "save_as",
+                     R"({"srcDir": null, "dstDir": "/proc/nuv-cannot-exist/x", "contents": ""})", nullptr},
+        ArgumentCase{"optional_text_absent_is_none", "save_as",
+                     R"({"dstDir": "/proc/nuv-cannot-exist/x", "contents": ""})", nullptr},
+        ArgumentCase{"args_not_an_object", "read_file", R"([1, 2])", "read_file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Dispatch, UnknownNameIsNotHandledAndNeverReplies) {
+  for (const char* name : {"", "LOAD_PROJECT", "load_project ", "rm_rf"}) {
+    const Seen seen = call(name, "{}");
+    EXPECT_FALSE(seen.handled) << name;
+    EXPECT_FALSE(seen.outcome.has_value()) << name;
+  }
+}
+
+TEST(Dispatch, ByteAnswersStayBytesAndErrorsAreTheCommandsText) {
+  const auto dir = std::filesystem::temp_directory_path() / ("nuv-dispatch-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto file = dir / "raw.bin";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.write("\0\x01\xff{", 4);
+  }
+  const std::string args = Json{{"path", file.string()}}.dump();
+  const Seen read = call("read_file", args.c_str());
+  ASSERT_TRUE(read.outcome.has_value());
+  const auto* answer = std::get_if<Answer>(&*read.outcome);
+  ASSERT_NE(answer, nullptr);
+  const auto* bytes = std::get_if<Bytes>(answer);
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(*bytes, (Bytes{0x00, 0x01, 0xff, '{'}));
+
+  const std::string missing = Json{{"path", (dir / "nope").string()}}.dump();
+  const Failure* failure = failure_of(call("read_file", missing.c_str()));
+  ASSERT_NE(failure, nullptr);
+  EXPECT_EQ(failure->kind, Failure::Kind::Command);
+  EXPECT_EQ(failure->text.rfind("讀取 " + (dir / "nope").string() + " 失敗：", 0), 0u) << failure->text;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Dispatch, ProjectEntriesKeepTheirKeyOrder) {
+  const auto parent = std::filesystem::temp_directory_path() / ("nuv-order-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(parent / "A");
+  std::ofstream(parent / "A" / "project.json") << R"({"meta":{"title":"Alpha"}})";
+  const std::string args = Json{{"parent", parent.string()}}.dump();
+  const Seen seen = call("list_projects", args.c_str());
+  ASSERT_TRUE(seen.outcome.has_value());
+  const Json& list = std::get<Json>(std::get<Answer>(*seen.outcome));
+  ASSERT_EQ(list.size(), 1u);
+  std::vector<std::string> keys;
+  for (const auto& item : list[0].items()) keys.push_back(item.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"dir", "title", "mtime", "packed"}));
+  std::filesystem::remove_all(parent);
+}
+
+}  // namespace
+}  // namespace nuv
