@@ -11,7 +11,10 @@ namespace {
 
 bool is_app_uri(const char* uri) {
   const std::string prefix = std::string(kOrigin) + "/";
-  return std::strncmp(uri, prefix.c_str(), prefix.size()) == 0 || std::strcmp(uri, "about:blank") == 0;
+  // Empty and inline frames (html2canvas clones the page into one) stay allowed:
+  // they hold nothing but what the page itself writes into them.
+  return std::strncmp(uri, prefix.c_str(), prefix.size()) == 0 || std::strcmp(uri, "about:blank") == 0 ||
+         std::strcmp(uri, "about:srcdoc") == 0;
 }
 
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {

@@ -13,8 +13,22 @@ interface DroppedFile {
 
 const replayed = new WeakSet<Event>();
 
-function carriesFiles(dt: DataTransfer | null): boolean {
-  return !!dt && Array.from(dt.types ?? []).includes('Files');
+// WebKitGTK announces a desktop file drag as a URI list whose content it then
+// hides from the page; a link dragged from a web page keeps its address.
+function carriesLocalFiles(dt: DataTransfer | null): boolean {
+  if (!dt) return false;
+  const types = Array.from(dt.types ?? []);
+  if (types.includes('Files')) return true;
+  if (!types.includes('text/uri-list')) return false;
+  const uris = dt.getData('text/uri-list').trim();
+  return uris === '' || uris.split(/\r?\n/).some((line) => line.trim().toLowerCase().startsWith('file:'));
+}
+
+/** The drop's texts, read while the event is live: the replay carries them too. */
+function textsOf(dt: DataTransfer): Array<[string, string]> {
+  return Array.from(dt.types)
+    .filter((type) => type !== 'Files')
+    .map((type) => [type, dt.getData(type)]);
 }
 
 async function filesOfCurrentDrop(): Promise<File[]> {
@@ -33,10 +47,11 @@ async function filesOfCurrentDrop(): Promise<File[]> {
   return files;
 }
 
-function replayDrop(original: DragEvent, files: File[]): void {
+function replayDrop(original: DragEvent, texts: Array<[string, string]>, files: File[]): void {
   const target = original.target;
-  if (!target || files.length === 0) return;
+  if (!target) return;
   const transfer = new DataTransfer();
+  for (const [type, data] of texts) transfer.setData(type, data);
   for (const file of files) transfer.items.add(file);
   const replay = new DragEvent('drop', {
     bubbles: true,
@@ -63,10 +78,11 @@ export function installHostDropLayer(win: Window = window): void {
     (event) => {
       if (replayed.has(event)) return;
       const dt = event.dataTransfer;
-      if (!carriesFiles(dt) || (dt && dt.files.length > 0)) return;
+      if (!dt || dt.files.length > 0 || !carriesLocalFiles(dt)) return;
+      const texts = textsOf(dt);
       event.preventDefault();
       event.stopImmediatePropagation();
-      void filesOfCurrentDrop().then((files) => replayDrop(event, files));
+      void filesOfCurrentDrop().then((files) => replayDrop(event, texts, files));
     },
     { capture: true },
   );
