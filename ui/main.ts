@@ -1,5 +1,5 @@
 import { installHostDropLayer } from './main/drop';
-import { renderStartView } from './main/start';
+import { startPage } from './main/startup';
 
 installHostDropLayer();
-renderStartView(document.getElementById('app')!);
+void startPage(document.getElementById('app')!);

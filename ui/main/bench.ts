@@ -1,0 +1,117 @@
+// Measuring hooks, present only when the page is opened with the `bench`
+// start parameter: the benchmark runner (and the end-to-end tests, for the
+// dialogs no window button opens yet) reach the page through one global.
+import { normalizeProject, type ProjectStore } from '../core';
+import type { Shell } from './context';
+import { chooseAspect, namePrompt } from './dialogs';
+
+export interface BoardBenchOptions {
+  /** Cuts in the one film. */
+  cuts?: number;
+  /** Measured renders, after `warmup` unmeasured ones. */
+  runs?: number;
+  warmup?: number;
+  /** Frames as full-size board JPEGs, as a real project holds them. */
+  withImages?: boolean;
+}
+
+export interface BoardBenchResult {
+  cuts: number;
+  /** Milliseconds from the store's emit to the end of the next rendering
+   *  update (style, layout and paint of the frame), one per run. */
+  samples: number[];
+  medianMs: number;
+  p95Ms: number;
+}
+
+function boardImages(count: number): string[] {
+  const canvas = document.createElement('canvas');
+  canvas.width = 1280;
+  canvas.height = 720;
+  const g = canvas.getContext('2d')!;
+  const images: string[] = [];
+  for (let i = 0; i < count; i += 1) {
+    const gradient = g.createLinearGradient(0, 0, 1280, 720);
+    gradient.addColorStop(0, `hsl(${i * 47}, 40%, 70%)`);
+    gradient.addColorStop(1, `hsl(${i * 47 + 120}, 30%, 30%)`);
+    g.fillStyle = gradient;
+    g.fillRect(0, 0, 1280, 720);
+    for (let s = 0; s < 400; s += 1) {
+      g.fillStyle = `hsla(${(s * 13 + i * 29) % 360}, 50%, 50%, 0.35)`;
+      g.fillRect((s * 97 + i * 31) % 1280, (s * 53 + i * 17) % 720, 20 + (s % 60), 10 + (s % 40));
+    }
+    images.push(canvas.toDataURL('image/jpeg', 0.85));
+  }
+  return images;
+}
+
+export function benchProject(cuts: number, withImages: boolean): unknown {
+  const images = withImages ? boardImages(8) : [];
+  const shots = ['W', 'M', 'CU', 'M', 'W'];
+  return {
+    meta: { title: 'Board render benchmark', client: 'Bench' },
+    films: [{ id: 'f1', name: 'Version A' }],
+    cuts: Array.from({ length: cuts }, (_, i) => ({
+      id: `c${i + 1}`,
+      // Every fifth pair forms a continuous shot.
+      groupId: i % 5 === 1 ? `g${i}` : `g${i + 1}`,
+      filmId: 'f1',
+      shot: shots[i % shots.length],
+      desc: `Shot ${i + 1}: the courier crosses the square as the light turns amber, camera tracking left.`,
+      vo: i % 3 === 0 ? '' : `Line ${i + 1} — 每一步都算數，直到最後一刻。`,
+      sup: i % 4 === 0 ? `SUPER ${i + 1}` : '',
+      imageRef: withImages ? images[i % images.length] : null,
+      sec: 2 + (i % 5) * 0.5,
+      hidden: i % 37 === 36 ? true : undefined,
+    })),
+  };
+}
+
+async function benchBoardRender(store: ProjectStore, options: BoardBenchOptions = {}): Promise<BoardBenchResult> {
+  const cuts = options.cuts ?? 200;
+  const runs = options.runs ?? 30;
+  const warmup = options.warmup ?? 5;
+  store.replaceProject(normalizeProject(benchProject(cuts, options.withImages ?? true)));
+  store.setChapter('storyboard');
+  const once = () =>
+    new Promise<number>((resolve) => {
+      // Emitting at the start of a frame makes that frame's rendering update
+      // the "next paint"; a message posted now is handled right after it.
+      requestAnimationFrame(() => {
+        const start = performance.now();
+        store.emit();
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve(performance.now() - start);
+        channel.port2.postMessage(null);
+      });
+    });
+  const samples: number[] = [];
+  for (let i = 0; i < warmup + runs; i += 1) {
+    const ms = await once();
+    if (i >= warmup) samples.push(ms);
+  }
+  const sorted = [...samples].sort((a, b) => a - b);
+  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+  return { cuts, samples, medianMs: at(0.5), p95Ms: at(0.95) };
+}
+
+declare global {
+  // eslint-disable-next-line no-var
+  var __nuvDebug:
+    | {
+        store: ProjectStore;
+        benchBoardRender(options?: BoardBenchOptions): Promise<BoardBenchResult>;
+        namePrompt: typeof namePrompt;
+        chooseAspect: typeof chooseAspect;
+      }
+    | undefined;
+}
+
+export function exposeBench(shell: Shell): void {
+  globalThis.__nuvDebug = {
+    store: shell.store,
+    benchBoardRender: (options) => benchBoardRender(shell.store, options),
+    namePrompt,
+    chooseAspect,
+  };
+}

@@ -1,0 +1,252 @@
+// The storyboard: one film at a time as pages of numbered cards. Rendered from
+// the store every time; the board itself remembers nothing between renders.
+import { aspectInfo, cutLabels, cutsPerPage, tr, trFormat, type Cut, type CutLabel, type Film, type ProjectStore } from '../core';
+import { hasHover } from './device';
+import { feature } from './features';
+import { asText, html, imageSrc, setHtml, trusted, type SafeHtml } from './html';
+import { secondsSummary, voScriptPanel } from './voscript';
+
+/** Open-rows entries: a cut id followed by ":vo" or ":sup". */
+export type OpenRows = ReadonlySet<string>;
+
+export interface BoardLayout {
+  film: Film;
+  /** The film's cuts in project order (in print mode without hidden ones). */
+  cuts: Cut[];
+  shown: Cut[];
+  perPage: number;
+  pages: number;
+  portrait: boolean;
+  roomy: boolean;
+}
+
+export function boardLayout(store: ProjectStore, printFilmId?: string | null): BoardLayout {
+  const project = store.get();
+  const film = project.films.find((f) => f.id === (printFilmId || store.currentFilmId)) ?? project.films[0];
+  const all = project.cuts.filter((cut) => cut.filmId === film.id);
+  const cuts = printFilmId ? all.filter((cut) => !cut.hidden) : all;
+  const shown = cuts.filter((cut) => !cut.hidden);
+  const portrait = aspectInfo(project.aspect).portrait;
+  const roomy = portrait && !store.portraitDense;
+  const perPage = portrait ? (store.portraitDense ? 12 : 4) : cutsPerPage(project.aspect);
+  return { film, cuts, shown, perPage, pages: Math.max(1, Math.ceil(shown.length / perPage)), portrait, roomy };
+}
+
+export interface HiddenMarkers {
+  /** Hidden cuts before the first shown cut. */
+  head: Cut[];
+  /** Hidden cuts following each shown cut, by that cut's id. */
+  after: Map<string, Cut[]>;
+}
+
+/** Each hidden cut hangs on the nearest shown cut before it, so a run of
+ *  hidden cuts shares one marker. */
+export function hiddenMarkers(cuts: readonly Cut[]): HiddenMarkers {
+  const markers: HiddenMarkers = { head: [], after: new Map() };
+  let anchor: string | null = null;
+  for (const cut of cuts) {
+    if (!cut.hidden) {
+      anchor = cut.id;
+      continue;
+    }
+    if (anchor === null) markers.head.push(cut);
+    else {
+      const list = markers.after.get(anchor);
+      if (list) list.push(cut);
+      else markers.after.set(anchor, [cut]);
+    }
+  }
+  return markers;
+}
+
+function markerButton(hidden: Cut[], side: 'head' | 'tail'): SafeHtml {
+  const scout = hidden.some((cut) => cut.scoutRef) ? tr('（含場勘）') : '';
+  const title = trFormat('隱藏 {n} 顆{scout}——點一下顯示回來', { n: hidden.length, scout });
+  return html`<button type="button" class="hid-mark hid-${side}" data-showcuts="${hidden.map((cut) => cut.id).join(' ')}" title="${title}" aria-label="${title}"></button>`;
+}
+
+interface CardContext {
+  store: ProjectStore;
+  labels: Map<string, CutLabel>;
+  markers: HiddenMarkers;
+  openRows: OpenRows;
+  flashIndex: number;
+  print: boolean;
+  hover: boolean;
+  firstShownId: string | undefined;
+}
+
+function editable(print: boolean, attrs: { cut: string; field: string; ph: string }, value: string, extraClass: string): SafeHtml {
+  if (print) return html`<div class="${extraClass}">${value}</div>`;
+  return html`<div class="${extraClass}" contenteditable="true" draggable="false" spellcheck="false" data-cut="${attrs.cut}" data-field="${attrs.field}" data-ph="${attrs.ph}">${value}</div>`;
+}
+
+function frameBox(cut: Cut, ctx: CardContext): SafeHtml {
+  const { store, print, hover } = ctx;
+  if (store.scoutMode && !print) {
+    const photo = imageSrc(cut.scoutRef);
+    if (!photo) {
+      const canPick = !!feature('chooseScoutPhoto');
+      return html`<div class="cut-thumb scout${canPick ? ' can-pick' : ''}" data-scout="${cut.id}"><span class="thumb-empty" data-addscout="${cut.id}">${tr('＋ 場勘圖')}</span></div>`;
+    }
+    const meta = cut.scoutMeta;
+    const badge = meta ? `${asText(meta.focal)}mm · ${meta.system === 's35' ? 'S35' : tr('全幅')}` : '';
+    return html`<div class="cut-thumb scout${feature('recropScoutPhoto') ? ' can-pick' : ''}" data-scout="${cut.id}">
+      <img class="scout-img" src="${photo}" alt="" draggable="false" data-scoutimg="${cut.id}">
+      ${badge ? html`<span class="scout-badge">${badge}</span>` : ''}
+      ${hover && feature('saveImageFile') ? html`<button type="button" class="thumb-btn thumb-save" data-saveimg="${cut.id}" title="${tr('存這張場勘圖')}">⬇</button>` : ''}
+      ${hover ? html`<button type="button" class="thumb-btn thumb-x" data-clearscout="${cut.id}" title="${tr('刪除這張場勘圖（分鏡不動）')}">✕</button>` : ''}
+    </div>`;
+  }
+  const image = imageSrc(cut.imageRef);
+  if (print) {
+    return html`<div class="cut-thumb">${image ? html`<img src="${image}" alt="" draggable="false">` : ''}</div>`;
+  }
+  const canPick = !!(feature('editCutImage') || (cut.sketch && feature('openSketchEditor')));
+  return html`<div class="cut-thumb${canPick ? ' can-pick' : ''}" data-thumb="${cut.id}">
+    ${image ? html`<img src="${image}" alt="" draggable="false">` : html`<span class="thumb-empty">${tr('＋ 分鏡圖')}</span>`}
+    ${hover && feature('openSketchEditor') ? html`<button type="button" class="thumb-btn thumb-sketch" data-sketch="${cut.id}" title="${tr('塗鴉分鏡（Apple Pencil／滑鼠）')}">✏️</button>` : ''}
+    ${hover && image && feature('saveImageFile') ? html`<button type="button" class="thumb-btn thumb-save" data-saveimg="${cut.id}" title="${tr('把這張分鏡圖存成檔案')}">⬇</button>` : ''}
+  </div>`;
+}
+
+function card(cut: Cut, position: number, ctx: CardContext): SafeHtml {
+  const { store, labels, openRows, print } = ctx;
+  const label = labels.get(cut.id);
+  const classes = ['cut'];
+  if (label && label.groupSize > 1) classes.push(label.sub === label.groupSize ? 'grouped group-end' : 'grouped');
+  if (!print && store.isSelected(cut.id)) classes.push('sel');
+  const flash = !print && ctx.flashIndex >= 0 && position >= ctx.flashIndex;
+  const number = trFormat('CUT {label}', { label: label?.label ?? '' });
+  const vo = asText(cut.vo);
+  const sup = asText(cut.sup);
+  const showVo = vo !== '' || (!print && openRows.has(cut.id + ':vo'));
+  const showSup = sup !== '' || (!print && openRows.has(cut.id + ':sup'));
+  const sec = typeof cut.sec === 'number' ? String(cut.sec) : '';
+  const metaLine = store.showShot || store.showSec;
+  const tail = ctx.markers.after.get(cut.id);
+  const head = cut.id === ctx.firstShownId && ctx.markers.head.length > 0 ? ctx.markers.head : null;
+  return html`<div class="${classes.join(' ')}" data-cut="${cut.id}">
+    <div class="cut-head" data-cut="${cut.id}"${print ? '' : html` title="${tr('拖曳移動整張卡')}"`}>
+      ${print ? '' : html`<span class="grip" aria-hidden="true">⠿</span>`}
+      <span class="cut-no${flash ? ' flash' : ''}">${number}</span>
+      ${!print && ctx.hover ? html`<button type="button" class="cut-hide" data-hide="${cut.id}" title="${tr('隱藏這顆（預覽/匯出看不見、不佔編號；點灰格顯示回來）')}">${tr('隱藏')}</button>` : ''}
+    </div>
+    ${frameBox(cut, ctx)}
+    ${editable(print, { cut: cut.id, field: 'desc', ph: tr('畫面描述') }, asText(cut.desc), 'cut-line cut-desc')}
+    ${showVo ? html`<div class="cut-line-row row-vo"><span class="tag">${tr('VO')}</span>${editable(print, { cut: cut.id, field: 'vo', ph: tr('旁白 / 台詞') }, vo, 'cut-text')}</div>` : ''}
+    ${showSup ? html`<div class="cut-line-row row-sup"><span class="tag">${tr('SUPER')}</span>${editable(print, { cut: cut.id, field: 'sup', ph: tr('疊印字卡') }, sup, 'cut-text')}</div>` : ''}
+    ${metaLine ? html`<div class="cut-meta">
+      ${store.showShot ? html`<span class="meta-k">${tr('景別')}</span>${editable(print, { cut: cut.id, field: 'shot', ph: '—' }, asText(cut.shot), 'meta-v')}` : ''}
+      ${store.showSec ? html`<span class="meta-k">${tr('秒數')}</span>${editable(print, { cut: cut.id, field: 'sec', ph: '—' }, sec, 'meta-v')}` : ''}
+    </div>` : ''}
+    ${head ? markerButton(head, 'head') : ''}
+    ${tail ? markerButton(tail, 'tail') : ''}
+  </div>`;
+}
+
+function filmTabs(store: ProjectStore, current: Film): SafeHtml {
+  const films = store.get().films;
+  const several = films.length > 1;
+  const tabs = films.map((film) => {
+    const on = film.id === current.id;
+    const name = asText(film.name);
+    return html`<div class="day-tab film-tab${on ? ' on' : ''}" data-film="${film.id}"${on ? '' : html` title="${tr('切換到這一路')}"`}>
+      ${on
+        ? html`<span class="film-name" contenteditable="true" draggable="false" spellcheck="false" data-filmname="${film.id}" data-ph="${tr('路名')}" title="${tr('點名字直接改')}">${name}</span>`
+        : html`<span class="film-name">${name}</span>`}
+      ${several ? html`<button type="button" class="tab-x" data-delfilm="${film.id}" title="${tr('刪除此路（含其分鏡）')}">✕</button>` : ''}
+    </div>`;
+  });
+  return html`<div class="day-tabs film-tabs">${tabs}<button type="button" class="tab-add" data-addfilm title="${tr('一份 PPM 多支片：每路獨立 CUT 01 起跳')}">${tr('＋ 一路')}</button></div>`;
+}
+
+function toggle(on: boolean, attr: SafeHtml, title: string, label: string): SafeHtml {
+  return html`<button type="button" class="sw${on ? ' on' : ''}" ${attr} title="${title}" aria-pressed="${on ? 'true' : 'false'}">${label}</button>`;
+}
+
+function switches(store: ProjectStore, layout: BoardLayout): SafeHtml {
+  const filmHasScout = layout.cuts.some((cut) => cut.scoutRef);
+  const grid = layout.portrait
+    ? html`<div class="sw-group"><span class="sw-k">${tr('分鏡格')}</span>
+        ${toggle(layout.roomy, trusted('data-dense="0"'), tr('4 欄・4 格一頁，閱讀舒服'), tr('大'))}
+        ${toggle(!layout.roomy, trusted('data-dense="1"'), tr('6 欄・12 格一頁，一次看更多'), tr('密'))}
+      </div>`
+    : '';
+  const fields = html`<div class="sw-group"><span class="sw-k">${tr('欄位')}</span>
+    ${toggle(store.showShot, trusted('data-showfield="shot"'), tr('每顆 cut 顯示景別（W／M／CU）'), tr('景別'))}
+    ${toggle(store.showSec, trusted('data-showfield="sec"'), tr('每顆 cut 顯示秒數，頁尾自動合計'), tr('秒數'))}
+    ${toggle(store.showVoScript, trusted('data-showfield="vo"'), tr('整路旁白攤開連著讀（點行跳到那顆 cut）'), tr('VO稿'))}
+  </div>`;
+  const scout = filmHasScout
+    ? html`<div class="sw-group"><span class="sw-k">${tr('顯示')}</span>
+        ${toggle(!store.scoutMode, trusted('data-scoutmode="0"'), tr('導演的分鏡圖'), tr('分鏡'))}
+        <span class="scout-group">${toggle(store.scoutMode, trusted('data-scoutmode="1"'), tr('攝影師 NUV Camera 帶回的現場鏡位圖'), tr('場勘'))}<button type="button" class="scout-clear" data-clearallscout title="${tr('刪除本案全部場勘圖（分鏡不動，⌘Z 可復原）')}">✕</button></span>
+      </div>`
+    : '';
+  const importScout = feature('importCameraPackage')
+    ? html`<button type="button" class="sw-action" data-importscout title="${tr('匯入 NUV Camera 拍回來的場勘包（.nuv）——照片按 cut 自動對位，分鏡圖不會動')}">${tr('匯入場勘')}</button>`
+    : '';
+  return html`<div class="board-switches">${grid}${fields}${scout}<span class="sw-spacer"></span>${importScout}<button type="button" class="sw-action" data-addcut title="${tr('在選取的 cut 之後新增一顆（沒選＝加在最後）')}">${tr('＋ 新增 cut')}</button></div>`;
+}
+
+/** Builds the board of the current film, or of one film for print. */
+export function renderBoard(
+  store: ProjectStore,
+  container: HTMLElement,
+  flashIndex = -1,
+  openRows: OpenRows = new Set(),
+  printFilmId: string | null = null,
+): void {
+  setHtml(container, boardMarkup(store, flashIndex, openRows, printFilmId));
+}
+
+export function boardMarkup(store: ProjectStore, flashIndex = -1, openRows: OpenRows = new Set(), printFilmId: string | null = null): SafeHtml {
+  const project = store.get();
+  const print = !!printFilmId;
+  const layout = boardLayout(store, printFilmId);
+  const labels = cutLabels(project.cuts, project.films);
+  const ctx: CardContext = {
+    store,
+    labels,
+    markers: print ? { head: [], after: new Map() } : hiddenMarkers(layout.cuts),
+    openRows,
+    flashIndex,
+    print,
+    hover: !print && hasHover(),
+    firstShownId: layout.shown[0]?.id,
+  };
+  const several = project.films.length > 1;
+  const summary = store.showSec ? secondsSummary(layout.shown) : '';
+  const format = layout.portrait ? tr('直式 9:16') : tr('A5 橫');
+  const pageClass = ['page', 'board-page'];
+  if (layout.portrait) pageClass.push('portrait');
+  if (layout.roomy) pageClass.push('comfy');
+
+  const pages: SafeHtml[] = [];
+  for (let p = 0; p < layout.pages; p += 1) {
+    const slots: SafeHtml[] = [];
+    for (let i = p * layout.perPage; i < (p + 1) * layout.perPage; i += 1) {
+      const cut = layout.shown[i];
+      slots.push(cut ? card(cut, i, ctx) : html`<div class="cut-slot" aria-hidden="true"></div>`);
+    }
+    const label = ['NUV', several ? asText(layout.film.name) : null, trFormat('頁 {a} / {b}', { a: p + 1, b: layout.pages }), format]
+      .filter((part) => part !== null)
+      .join(' · ');
+    pages.push(html`<p class="page-label">${label}${summary}</p><div class="${pageClass.join(' ')}"><div class="cuts">${slots}</div></div>`);
+  }
+  if (print) return html`${pages}`;
+  return html`${filmTabs(store, layout.film)}${switches(store, layout)}${store.showVoScript ? voScriptPanel(layout.shown, labels) : ''}${pages}`;
+}
+
+/** Rebuilds just the VO panel after a VO or seconds edit; the board itself
+ *  stays as typed. */
+export function refreshVoPanel(store: ProjectStore, container: HTMLElement): void {
+  const panel = container.querySelector('.vo-panel');
+  if (!panel || !store.showVoScript) return;
+  const layout = boardLayout(store);
+  const labels = cutLabels(store.get().cuts, store.get().films);
+  const fresh = document.createElement('template');
+  setHtml(fresh, voScriptPanel(layout.shown, labels));
+  panel.replaceWith(fresh.content);
+}

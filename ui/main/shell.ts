@@ -1,0 +1,246 @@
+// The main window: top bar, chapter sidebar, status line, the chapter area
+// and the storyboard toolbar. It owns the one store and re-renders the current
+// chapter whenever the store says the document or the view changed.
+import { aspectInfo, chapterCaption, chapterKind, chapterTable, tr, type ChapterKind, type ProjectStore } from '../core';
+import { bindAgenda, renderAgenda } from './agenda';
+import { renderBoard } from './board';
+import { bindBoard } from './boardinput';
+import { inHost } from './bridge';
+import { newPageState, type Shell } from './context';
+import { bindEditKeys, fieldText, saveKeepingFocus } from './editing';
+import { feature, type ChapterView, type PageFeatures } from './features';
+import { asText, html, setHtml } from './html';
+import { statusMarkup } from './statusline';
+import { currentTheme, toggleTheme } from './theme';
+import { flashToast } from './toast';
+import { bindToolbar, renderToolbar } from './toolbar';
+
+const undoToastMs = 700;
+
+function windowMarkup() {
+  const show = (available: boolean) => (available ? '' : html` hidden`);
+  const lifecycle = inHost();
+  return html`<header class="topbar">
+    <div id="proj-name" class="proj-name" contenteditable="true" draggable="false" spellcheck="false" title="${tr('點擊修改案名')}" data-ph="${tr('案名')}"></div>
+    <span class="tag tag-ppm">PPM</span>
+    <span id="save-state" class="save-state"></span>
+    <span class="spacer"></span>
+    <button type="button" id="btn-undo" class="touch-only">${tr('復原')}</button>
+    <button type="button" id="btn-redo" class="touch-only">${tr('重做')}</button>
+    <button type="button" id="btn-preview"${show(!!feature('openPreview'))}>${tr('▶ 預覽')}</button>
+    <button type="button" id="btn-print"${show(!!feature('openExportDialog'))}>${tr('匯出…')}</button>
+    <button type="button" id="btn-hub"${show(lifecycle && !!feature('openHub'))}>${tr('專案…')}</button>
+    <button type="button" id="btn-save"${show(lifecycle && !!feature('saveNow'))}>${tr('儲存專案')}</button>
+    <button type="button" id="btn-saveas"${show(lifecycle && !!feature('saveAs'))}>${tr('另存新檔…')}</button>
+    <button type="button" id="btn-theme" title="${tr('切換日／夜')}"></button>
+    <button type="button" id="btn-help" title="${tr('使用說明與版本資訊')}" aria-label="${tr('說明')}"${show(!!feature('openHelp'))}>?</button>
+  </header>
+  <div class="ppm-layout">
+    <nav id="sidebar" class="sidebar"></nav>
+    <main class="content">
+      <div id="statusbar" class="statusbar"></div>
+      <div id="agenda-area" class="chapter-area" hidden></div>
+      <div id="nuv-area" class="chapter-area board" hidden></div>
+      <div id="schedule-view" class="chapter-area" hidden>
+        <div id="gantt-area"></div>
+        <p class="page-label shootdays-label" hidden>${tr('拍攝日程（通告單＋Rundown）')}</p>
+        <div id="day-tabs" class="day-tabs"></div>
+        <div id="callsheet-area"></div>
+        <div id="rundown-area"></div>
+      </div>
+      <div id="staff-area" class="chapter-area" hidden></div>
+      <div id="refpage-area" class="chapter-area" hidden></div>
+      <div id="inspector" class="inspector" hidden></div>
+    </main>
+  </div>`;
+}
+
+function renderSidebar(store: ProjectStore, sidebar: HTMLElement): void {
+  const scheduleMode = store.get().mode === 'schedule';
+  const rows = chapterTable.filter((row) => !scheduleMode || row.kind === 'storyboard' || row.kind === 'schedule');
+  setHtml(
+    sidebar,
+    html`<div class="chap-list">${rows.map((row) => {
+      const caption = chapterCaption(row);
+      return html`<button type="button" class="chap${row.id === store.currentChapter ? ' on' : ''}" data-chapter="${row.id}">
+        <span class="chap-cap">${caption.cap}</span>${caption.sub ? html`<span class="chap-sub">${caption.sub}</span>` : ''}
+      </button>`;
+    })}</div>
+    <button type="button" class="mode-switch" data-modeswitch title="${tr('同一個案子檔，隨時可切換')}">${scheduleMode ? tr('⇱ 展開完整 PPM') : tr('⇲ 通告排表模式')}</button>`,
+  );
+}
+
+interface Areas {
+  agenda: HTMLElement;
+  board: HTMLElement;
+  schedule: HTMLElement;
+  staff: HTMLElement;
+  refpage: HTMLElement;
+}
+
+const viewsOfSchedule: [keyof PageFeatures, string][] = [
+  ['ganttView', '#gantt-area'],
+  ['dayTabsView', '#day-tabs'],
+  ['callSheetView', '#callsheet-area'],
+  ['rundownView', '#rundown-area'],
+];
+
+function renderView(name: keyof PageFeatures, store: ProjectStore, container: HTMLElement): void {
+  const view = feature(name) as ChapterView | undefined;
+  if (view) view.render(store, container);
+}
+
+/** Builds the window into the page and wires everything; returns the shell
+ *  whose `render` is the store's render listener. */
+export function buildShell(store: ProjectStore, root: HTMLElement): Shell {
+  setHtml(root, windowMarkup());
+  const $ = <T extends HTMLElement = HTMLElement>(id: string) => root.querySelector<T>('#' + id)!;
+  const projName = $('proj-name');
+  const sidebar = $('sidebar');
+  const statusbar = $('statusbar');
+  const inspector = $('inspector');
+  const areas: Areas = {
+    agenda: $('agenda-area'),
+    board: $('nuv-area'),
+    schedule: $('schedule-view'),
+    staff: $('staff-area'),
+    refpage: $('refpage-area'),
+  };
+  const undoButton = $<HTMLButtonElement>('btn-undo');
+  const redoButton = $<HTMLButtonElement>('btn-redo');
+  const themeButton = $('btn-theme');
+
+  const shell: Shell = {
+    store,
+    state: newPageState(),
+    board: areas.board,
+    render: () => mainRender(),
+    renderToolbar: () => renderToolbar(shell, inspector),
+  };
+
+  const themeCaption = () => {
+    themeButton.textContent = currentTheme() === 'dark' ? tr('淺色') : tr('深色');
+  };
+  themeCaption();
+
+  function mainRender(): void {
+    const project = store.get();
+    document.documentElement.style.setProperty('--cut-ar', String(aspectInfo(project.aspect).ratio));
+    if (document.activeElement !== projName) projName.textContent = asText(project.meta.title);
+    renderSidebar(store, sidebar);
+
+    const kind: ChapterKind = chapterKind(store.currentChapter);
+    const shown: Record<ChapterKind, HTMLElement> = {
+      agenda: areas.agenda,
+      storyboard: areas.board,
+      schedule: areas.schedule,
+      staff: areas.staff,
+      refpage: areas.refpage,
+    };
+    for (const area of Object.values(areas)) area.hidden = area !== shown[kind];
+    inspector.hidden = kind !== 'storyboard';
+    setHtml(statusbar, statusMarkup(store, kind));
+
+    switch (kind) {
+      case 'agenda':
+        renderAgenda(store, areas.agenda);
+        break;
+      case 'storyboard':
+        renderBoard(store, areas.board, shell.state.flashIndex, shell.state.openRows);
+        shell.state.flashIndex = -1;
+        shell.afterBoardRender?.();
+        renderToolbar(shell, inspector);
+        break;
+      case 'staff':
+        renderView('staffView', store, areas.staff);
+        break;
+      case 'schedule': {
+        for (const [name, selector] of viewsOfSchedule) renderView(name, store, root.querySelector<HTMLElement>(selector)!);
+        const shootDays = viewsOfSchedule.slice(1).some(([name]) => feature(name));
+        root.querySelector<HTMLElement>('.shootdays-label')!.hidden = !shootDays;
+        break;
+      }
+      case 'refpage':
+        renderView('refPageView', store, areas.refpage);
+        break;
+    }
+  }
+
+  // Top bar.
+  root.querySelector('.topbar')!.addEventListener('click', (event) => {
+    const id = (event.target as Element).closest('button')?.id;
+    switch (id) {
+      case 'btn-undo':
+        if (store.canUndo()) {
+          store.undo();
+          flashToast(tr('↩︎ 上一步'), undoToastMs);
+        }
+        break;
+      case 'btn-redo':
+        if (store.canRedo()) {
+          store.redo();
+          flashToast(tr('↪︎ 下一步'), undoToastMs);
+        }
+        break;
+      case 'btn-preview':
+        feature('openPreview')?.(store);
+        break;
+      case 'btn-print':
+        feature('openExportDialog')?.(store);
+        break;
+      case 'btn-help':
+        feature('openHelp')?.(store);
+        break;
+      case 'btn-hub':
+        feature('openHub')?.(store);
+        break;
+      case 'btn-save':
+        feature('saveNow')?.(store);
+        break;
+      case 'btn-saveas':
+        feature('saveAs')?.(store);
+        break;
+      case 'btn-theme':
+        toggleTheme();
+        themeCaption();
+        break;
+    }
+  });
+  projName.addEventListener('focusout', (event) => saveKeepingFocus(event, () => store.editMeta('title', fieldText(projName).trim())));
+  bindEditKeys(root.querySelector<HTMLElement>('.topbar')!);
+
+  sidebar.addEventListener('click', (event) => {
+    const target = event.target as Element;
+    const chapter = target.closest<HTMLElement>('[data-chapter]')?.dataset.chapter;
+    if (chapter) store.setChapter(chapter);
+    else if (target.closest('[data-modeswitch]')) store.setMode(store.get().mode === 'schedule' ? 'ppm' : 'schedule');
+  });
+
+  // Chapter views.
+  bindAgenda(store, areas.agenda);
+  bindBoard(shell);
+  bindToolbar(shell, inspector);
+  const bindDropImage = feature('bindDropImage');
+  const setCutImageFromFile = feature('setCutImageFromFile');
+  if (bindDropImage && setCutImageFromFile) {
+    bindDropImage(areas.board, '[data-thumb]', (target, file) => {
+      const cutId = target.dataset.thumb;
+      if (cutId) setCutImageFromFile(store, cutId, file);
+    });
+  }
+  const bindView = (name: keyof PageFeatures, container: HTMLElement) => (feature(name) as ChapterView | undefined)?.bind?.(store, container);
+  bindView('staffView', areas.staff);
+  bindView('refPageView', areas.refpage);
+  for (const [name, selector] of viewsOfSchedule) bindView(name, root.querySelector<HTMLElement>(selector)!);
+
+  store.subscribe(() => {
+    undoButton.disabled = !store.canUndo();
+    redoButton.disabled = !store.canRedo();
+  });
+  store.subscribe(mainRender);
+  document.addEventListener('nuv:selchange', () => {
+    if (chapterKind(store.currentChapter) === 'storyboard') renderToolbar(shell, inspector);
+  });
+  document.addEventListener('nuv:logo-changed', mainRender);
+  return shell;
+}

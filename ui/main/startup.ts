@@ -1,0 +1,54 @@
+// Page start-up: language, store, theme, window, keyboard, then the start
+// parameters.
+import { chapterRow, currentLang, initLanguage, ProjectStore, sampleProject } from '../core';
+import { setEnvironment } from '../core/env';
+import { inHost } from './bridge';
+import { exposeBench } from './bench';
+import { loadDemo } from './demo';
+import { installTabletZoom } from './device';
+import { installDropGuard } from './dropguard';
+import { installEmptyFieldCleanup, installPlainPaste } from './editing';
+import { feature } from './features';
+import { installKeyboard } from './keys';
+import { buildShell } from './shell';
+import { applyTheme, storedTheme } from './theme';
+
+const updateCheckDelayMs = 4000;
+
+export async function startPage(root: HTMLElement): Promise<void> {
+  const params = new URLSearchParams(location.search);
+  setEnvironment({
+    storage: localStorage,
+    param: (name) => params.get(name),
+    viewLanguage: navigator.language,
+    setDocumentLang: (lang) => {
+      document.documentElement.lang = lang;
+    },
+    reload: () => location.reload(),
+  });
+  initLanguage();
+  installTabletZoom();
+  const store = new ProjectStore(sampleProject(currentLang()));
+  applyTheme(storedTheme());
+
+  const shell = buildShell(store, root);
+  if (inHost()) feature('startLifecycle')?.(store);
+
+  installKeyboard(shell);
+  installPlainPaste();
+  installEmptyFieldCleanup();
+  installDropGuard();
+  store.emit();
+  requestAnimationFrame(() => {
+    // Absolute time of the first paint of the main window, read by the start-up benchmark.
+    document.documentElement.dataset.firstRender = String(performance.timeOrigin + performance.now());
+  });
+  if (params.has('bench')) exposeBench(shell);
+
+  await loadDemo(store, params.get('demo'));
+  const chapter = params.get('chap');
+  if (chapter && chapterRow(chapter)) store.setChapter(chapter);
+
+  const checkForUpdate = feature('checkForUpdate');
+  if (checkForUpdate) setTimeout(checkForUpdate, updateCheckDelayMs);
+}
