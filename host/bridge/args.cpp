@@ -45,7 +45,9 @@ std::uint64_t ArgReader::whole(const char* key) {
   const Json* value = find(key, true);
   if (value == nullptr) return 0;
   // 60.5 and -1 are refused here: the command never sees a number it cannot hold.
-  if (!value->is_number_unsigned()) {
+  const bool whole_and_not_negative =
+      value->is_number_unsigned() || (value->is_number_integer() && value->get<std::int64_t>() >= 0);
+  if (!whole_and_not_negative) {
     reject(key, "a non-negative whole number");
     return 0;
   }

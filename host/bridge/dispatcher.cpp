@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "args.hpp"
+#include "commands/media.hpp"
+#include "commands/package_archive.hpp"
 #include "commands/project_folders.hpp"
 
 namespace nuv {
@@ -84,6 +86,25 @@ const std::vector<Command>& command_table() {
               [](ArgReader& a) { return SaveFileArgs{a.text("path"), a.text("b64")}; }, save_file),
       command("open_path", Runs::Synchronously,
               [](ArgReader& a) { return OpenPathArgs{a.text("path")}; }, open_path),
+      command("pack_project", Runs::Synchronously,
+              [](ArgReader& a) { return PackProjectArgs{a.text("dir"), a.text("dst")}; }, pack_project),
+      command("unpack_project", Runs::Synchronously,
+              [](ArgReader& a) { return UnpackProjectArgs{a.text("src"), a.text("dstDir")}; }, unpack_project),
+      command("video_for_embed", Runs::Synchronously,
+              [](ArgReader& a) {
+                return VideoForEmbedArgs{a.text("dir"), a.text("rel"), a.whole("maxMb"), a.optional_real("trimStart"),
+                                         a.optional_real("trimEnd")};
+              },
+              [](const VideoForEmbedArgs& args) { return video_for_embed(args); }),
+      command("share_path", Runs::Synchronously,
+              [](ArgReader& a) { return SharePathArgs{a.text("path")}; }, share_path),
+      command("share_export", Runs::Synchronously,
+              [](ArgReader& a) { return ShareExportArgs{a.text("name"), a.text("b64")}; },
+              [](const ShareExportArgs& args) { return share_export(args); }),
+      command("save_to_photos", Runs::Synchronously,
+              [](ArgReader& a) { return SaveToPhotosArgs{a.text("path")}; }, save_to_photos),
+      command("pick_photos", Runs::Asynchronously,
+              [](ArgReader& a) { return PickPhotosArgs{a.whole("limit")}; }, pick_photos),
   };
   return table;
 }

@@ -62,7 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
                      R"({"srcDir": null, "dstDir": "/proc/nuv-cannot-exist/x", "contents": ""})", nullptr},
         ArgumentCase{"optional_text_absent_is_none", "save_as",
                      R"({"dstDir": "/proc/nuv-cannot-exist/x", "contents": ""})", nullptr},
-        ArgumentCase{"args_not_an_object", "read_file", R"([1, 2])", "read_file"}),
+        ArgumentCase{"args_not_an_object", "read_file", R"([1, 2])", "read_file"},
+        ArgumentCase{"fractional_whole_number", "video_for_embed",
+                     R"({"dir": "/x", "rel": "a.mp4", "maxMb": 60.5, "trimStart": null, "trimEnd": null})", "maxMb"},
+        ArgumentCase{"negative_whole_number", "pick_photos", R"({"limit": -1})", "limit"},
+        ArgumentCase{"real_as_text", "video_for_embed",
+                     R"({"dir": "/x", "rel": "a.mp4", "maxMb": 60, "trimStart": "2", "trimEnd": null})", "trimStart"},
+        ArgumentCase{"optional_reals_may_be_absent", "video_for_embed",
+                     R"({"dir": "/proc/nuv-none", "rel": "a.mp4", "maxMb": 60})", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Dispatch, UnknownNameIsNotHandledAndNeverReplies) {
@@ -96,6 +103,30 @@ TEST(Dispatch, ByteAnswersStayBytesAndErrorsAreTheCommandsText) {
   EXPECT_EQ(failure->kind, Failure::Kind::Command);
   EXPECT_EQ(failure->text.rfind("讀取 " + (dir / "nope").string() + " 失敗：", 0), 0u) << failure->text;
   std::filesystem::remove_all(dir);
+}
+
+class CountingRunner final : public TaskRunner {
+ public:
+  void spawn(std::function<Outcome()> task, Reply done) override {
+    ++spawned;
+    done(task());
+  }
+  int spawned = 0;
+};
+
+TEST(Dispatch, PhotoCommandsAnswerTheirErrorAndPickPhotosRunsAsATask) {
+  CountingRunner runner;
+  std::optional<Outcome> picked;
+  ASSERT_TRUE(dispatch("pick_photos", Json{{"limit", 3}}, [&](Outcome o) { picked = std::move(o); }, runner));
+  EXPECT_EQ(runner.spawned, 1);
+  ASSERT_TRUE(picked.has_value());
+  ASSERT_NE(std::get_if<Failure>(&*picked), nullptr);
+  EXPECT_EQ(std::get<Failure>(*picked).text, "原生照片選擇器僅 iOS 提供");
+
+  const Failure* saved = failure_of(call("save_to_photos", R"({"path": "/whatever.jpg"})"));
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->text, "僅 iOS 支援");
+  EXPECT_EQ(runner.spawned, 1) << "synchronous commands never go to the task runtime";
 }
 
 TEST(Dispatch, ProjectEntriesKeepTheirKeyOrder) {
