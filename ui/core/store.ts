@@ -137,10 +137,12 @@ function setOwn(target: Record<string, unknown>, key: string, value: unknown): v
 /** Copy of a cut for the history: its sketch record is shared (sketches are
  *  never changed in place) and strings are shared as all strings are. */
 function cloneCut(cut: Cut): Cut {
-  const out: Record<string, unknown> = {};
-  for (const key of Object.keys(cut)) {
-    const value = (cut as unknown as Record<string, unknown>)[key];
-    setOwn(out, key, key === 'sketch' || typeof value !== 'object' || value === null ? value : copyJsonLike(value));
+  const out = { ...cut } as Record<string, unknown>;
+  // Only scout data is nested (and odd values an old document carried in).
+  // Assigning to a key the spread already created never reaches a setter.
+  for (const key in out) {
+    const value = out[key];
+    if (key !== 'sketch' && typeof value === 'object' && value !== null) out[key] = copyJsonLike(value);
   }
   return out as unknown as Cut;
 }
