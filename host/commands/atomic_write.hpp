@@ -1,0 +1,25 @@
+#pragma once
+// Replacing a file so that a crash, a full disk or a kill at any moment leaves
+// either the old content or the new one, never a mixture or a truncated file.
+#include <filesystem>
+#include <string_view>
+
+#include "../result.hpp"
+
+namespace nuv {
+
+enum class Existing {
+  replace,  ///< an existing file is replaced
+  keep,     ///< an existing file is left alone and the write fails with EEXIST
+};
+
+/**
+ * Writes `data` to a hidden temporary file beside `target`, flushes it to the
+ * disk and renames it over `target`. An existing file keeps its permission
+ * bits; a link is followed so the file it points to is the one replaced. On
+ * failure nothing is left behind and `target` is untouched. Answers 0 or the
+ * errno value of the failed step.
+ */
+int write_atomically(const std::filesystem::path& target, std::string_view data, Existing existing = Existing::replace);
+
+}  // namespace nuv

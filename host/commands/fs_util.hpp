@@ -1,0 +1,43 @@
+#pragma once
+// Small file-system helpers shared by the commands. Failures carry the
+// operating system's own description of the fault ("No such file or directory").
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "../result.hpp"
+#include "bytes.hpp"
+
+namespace nuv {
+
+/** The operating system's description of an errno value. */
+std::string os_reason(int error_number);
+inline std::string os_reason(const std::error_code& error) { return error.message(); }
+
+/** A path as text: the bytes as they are, ill-formed UTF-8 replaced by U+FFFD. */
+std::string path_text(const std::filesystem::path& path);
+
+/** The whole file; the error is the bare reason. */
+Result<Bytes> read_file_bytes(const std::filesystem::path& path);
+
+/** Reads the whole file into `buffer`, reusing its storage. Answers 0 or an errno value. */
+int read_file_into(const std::filesystem::path& path, std::string& buffer);
+
+/** Modification time in milliseconds since 1970; anything earlier counts as 0. */
+std::uint64_t mtime_ms(const struct stat& info);
+
+/** Modification time of the file (links followed); the error is the bare reason. */
+Result<std::uint64_t> file_mtime_ms(const std::filesystem::path& path);
+
+/**
+ * `folder` joined with `relative`, provided the result stays inside the folder:
+ * absolute parts and ".." steps are refused, so a name taken from a document
+ * can never reach a file elsewhere on the disk.
+ */
+std::optional<std::filesystem::path> join_inside(const std::filesystem::path& folder, const std::string& relative);
+
+}  // namespace nuv

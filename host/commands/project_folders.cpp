@@ -1,0 +1,236 @@
+#include "project_folders.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "../platform/opener.hpp"
+#include "atomic_write.hpp"
+#include "base64.hpp"
+#include "fs_util.hpp"
+#include "project_title.hpp"
+#include "utf8.hpp"
+
+namespace nuv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDocumentName = "project.json";
+constexpr const char* kAssetsName = "assets";
+constexpr const char* kTargetHoldsProject = "目標資料夾已有案子（project.json）——請選空資料夾或新建一個。";
+constexpr const char* kUntitledPackage = "打包案子";
+constexpr const char* kUntitledProject = "未命名案子";
+
+std::string read_failed(const fs::path& path, const std::string& reason) {
+  return "讀取 " + path_text(path) + " 失敗：" + reason;
+}
+
+bool is_regular_file(const fs::path& path, struct stat* info) {
+  return ::stat(path.c_str(), info) == 0 && S_ISREG(info->st_mode);
+}
+
+Status make_folders(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) return fail(os_reason(error));
+  return ok();
+}
+
+bool is_package_extension(const std::string& extension) {
+  // Compared byte by byte: only the ASCII letters of "nuv" fold, so "ｎｕｖ" or
+  // a four-byte name never passes.
+  if (extension.size() != 3) return false;
+  const char* expected = "nuv";
+  for (std::size_t i = 0; i < 3; ++i) {
+    char c = extension[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != expected[i]) return false;
+  }
+  return true;
+}
+
+// The project's own title when its document is well-formed and names one.
+std::string listed_title(const fs::path& document, const std::string& folder_name, std::string& buffer) {
+  if (read_file_into(document, buffer) == 0) {
+    TitleScan scan = scan_project_title(buffer);
+    if (scan.valid && scan.title && !scan.title->empty()) return std::move(*scan.title);
+  }
+  return is_valid_utf8(folder_name) ? folder_name : kUntitledProject;
+}
+
+// A target inside the copied tree (a project saved into its own assets folder)
+// would otherwise be copied into itself until the path grows too long.
+Status copy_tree(const fs::path& source, const fs::path& target, const fs::path& outermost_target) {
+  if (Status made = make_folders(target); !made) return made;
+  std::error_code error;
+  fs::directory_iterator entries(source, error);
+  if (error) return fail(os_reason(error));
+  for (const fs::directory_iterator end; entries != end; entries.increment(error)) {
+    if (error) return fail(os_reason(error));
+    const fs::path from = entries->path();
+    const fs::path to = target / from.filename();
+    if (fs::equivalent(from, outermost_target, error)) continue;
+    error.clear();
+    if (fs::is_directory(from, error)) {
+      if (Status copied = copy_tree(from, to, outermost_target); !copied) return copied;
+      continue;
+    }
+    error.clear();
+    // Bytes and permission bits, replacing a file already there.
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+    if (error) return fail(os_reason(error));
+  }
+  if (error) return fail(os_reason(error));
+  return ok();
+}
+
+std::uint64_t now_ms() {
+  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count();
+  return ms < 0 ? 0 : static_cast<std::uint64_t>(ms);
+}
+
+}  // namespace
+
+Result<std::string> load_project(const LoadProjectArgs& args) {
+  const fs::path document = fs::path(args.dir) / kDocumentName;
+  std::string text;
+  if (const int error = read_file_into(document, text); error != 0) return fail(read_failed(document, os_reason(error)));
+  if (!is_valid_utf8(text)) return fail(read_failed(document, os_reason(EILSEQ)));
+  return text;
+}
+
+Status save_project(const SaveProjectArgs& args) {
+  if (Status made = make_folders(args.dir); !made) return made;
+  if (const int error = write_atomically(fs::path(args.dir) / kDocumentName, args.contents); error != 0)
+    return fail(os_reason(error));
+  return ok();
+}
+
+Status save_as(const SaveAsArgs& args) {
+  const fs::path target = fs::path(args.dstDir);
+  const fs::path document = target / kDocumentName;
+  struct stat info {};
+  if (::lstat(document.c_str(), &info) == 0) return fail(kTargetHoldsProject);
+  if (Status made = make_folders(target); !made) return made;
+  // The new document never replaces one that appeared since the check above.
+  if (const int error = write_atomically(document, args.contents, Existing::keep); error != 0) {
+    if (error == EEXIST) return fail(kTargetHoldsProject);
+    return fail(os_reason(error));
+  }
+  if (!args.srcDir) return ok();
+  const fs::path source_assets = fs::path(*args.srcDir) / kAssetsName;
+  std::error_code error;
+  if (!fs::is_directory(source_assets, error)) return ok();
+  const fs::path target_assets = target / kAssetsName;
+  return copy_tree(source_assets, target_assets, target_assets);
+}
+
+Result<std::uint64_t> project_mtime(const ProjectMtimeArgs& args) {
+  return file_mtime_ms(fs::path(args.dir) / kDocumentName);
+}
+
+Result<std::vector<ProjectEntry>> list_projects(const ListProjectsArgs& args) {
+  std::vector<ProjectEntry> listed;
+  std::error_code error;
+  fs::directory_iterator entries(args.parent, error);
+  if (error) return listed;
+  std::string buffer;  // one document at a time, its storage reused
+  for (const fs::directory_iterator end; entries != end; entries.increment(error)) {
+    if (error) break;
+    const fs::path path = entries->path();
+    const fs::path name = path.filename();
+    struct stat info {};
+    if (is_regular_file(path, &info)) {
+      const std::string extension = name.extension().native();
+      if (extension.size() == 4 && is_package_extension(extension.substr(1))) {
+        const std::string stem = name.stem().native();
+        listed.push_back({path_text(path), !stem.empty() && is_valid_utf8(stem) ? stem : kUntitledPackage,
+                          mtime_ms(info), true});
+        continue;
+      }
+    }
+    const fs::path document = path / kDocumentName;
+    if (!is_regular_file(document, &info)) continue;
+    listed.push_back({path_text(path), listed_title(document, name.native(), buffer), mtime_ms(info), false});
+  }
+  std::stable_sort(listed.begin(), listed.end(),
+                   [](const ProjectEntry& a, const ProjectEntry& b) { return a.mtime > b.mtime; });
+  return listed;
+}
+
+Result<bool> move_dir(const MoveDirArgs& args) {
+  std::error_code error;
+  if (!fs::is_directory(args.src, error)) return false;
+  struct stat info {};
+  if (::lstat(args.dst.c_str(), &info) == 0) return false;
+  const fs::path parent = fs::path(args.dst).parent_path();
+  if (!parent.empty()) {
+    if (Status made = make_folders(parent); !made) return Error{made.error()};
+  }
+  // Never replace something that appeared at `dst` since the check: an empty
+  // folder there would otherwise be silently swapped out.
+  if (::renameat2(AT_FDCWD, args.src.c_str(), AT_FDCWD, args.dst.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EEXIST) return false;
+  if (errno == EINVAL || errno == ENOSYS) {
+    if (::rename(args.src.c_str(), args.dst.c_str()) == 0) return true;
+  }
+  return fail("搬移失敗：" + os_reason(errno));
+}
+
+Result<std::string> import_asset(const ImportAssetArgs& args) {
+  const fs::path assets = fs::path(args.dir) / kAssetsName;
+  if (Status made = make_folders(assets); !made) return Error{made.error()};
+  const fs::path source(args.src);
+  const std::string stem = source.stem().native();
+  std::string extension = source.extension().native();
+  if (!extension.empty()) extension.erase(0, 1);
+  const std::string name = (stem.empty() || !is_valid_utf8(stem) ? std::string("video") : stem) + "_" +
+                           std::to_string(now_ms()) + "." +
+                           (extension.empty() || !is_valid_utf8(extension) ? std::string("mp4") : extension);
+  std::error_code error;
+  fs::copy_file(source, assets / name, fs::copy_options::overwrite_existing, error);
+  if (error) return fail(os_reason(error));
+  return std::string(kAssetsName) + "/" + name;
+}
+
+Result<Bytes> read_asset(const ReadAssetArgs& args) {
+  const auto inside = join_inside(args.dir, args.rel);
+  if (!inside) return fail(read_failed(fs::path(args.dir) / args.rel, "path leaves the project folder"));
+  auto bytes = read_file_bytes(*inside);
+  if (!bytes) return fail(read_failed(*inside, bytes.error()));
+  return bytes;
+}
+
+Result<Bytes> read_file(const ReadFileArgs& args) {
+  auto bytes = read_file_bytes(args.path);
+  if (!bytes) return fail("讀取 " + args.path + " 失敗：" + bytes.error());
+  return bytes;
+}
+
+Status save_file(const SaveFileArgs& args) {
+  auto bytes = decode_base64(args.b64);
+  if (!bytes) return fail("檔案解碼失敗：" + bytes.error());
+  const std::string_view data(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  if (const int error = write_atomically(args.path, data); error != 0)
+    return fail("寫入 " + args.path + " 失敗：" + os_reason(error));
+  return ok();
+}
+
+Status open_path(const OpenPathArgs& args) {
+  // An absolute path can never be mistaken for an address with a scheme.
+  std::error_code error;
+  const fs::path absolute = fs::absolute(args.path, error);
+  Status opened = opener().open(error ? args.path : absolute.string());
+  if (!opened) return fail("開啟 " + args.path + " 失敗：" + opened.error());
+  return ok();
+}
+
+}  // namespace nuv

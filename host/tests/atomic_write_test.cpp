@@ -1,0 +1,141 @@
+#include "commands/atomic_write.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "commands/project_folders.hpp"
+#include "scratch_folder.hpp"
+
+namespace nuv {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::names_in;
+using testing::read_text;
+using testing::ScratchFolder;
+using testing::write_text;
+
+mode_t permission_bits(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0);
+  return info.st_mode & 07777;
+}
+
+TEST(WriteAtomically, ReplacesTheWholeContentAndKeepsPermissionBits) {
+  ScratchFolder folder;
+  const fs::path target = folder / "project.json";
+  write_text(target, std::string(5000, 'o'));
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+
+  ASSERT_EQ(write_atomically(target, "new"), 0);
+
+  EXPECT_EQ(read_text(target), "new");
+  EXPECT_EQ(permission_bits(target), 0640u);
+  EXPECT_EQ(names_in(folder.path()), (std::set<std::string>{"project.json"}));
+}
+
+TEST(WriteAtomically, NewFileGetsTheUsualPermissions) {
+  ScratchFolder folder;
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  ASSERT_EQ(write_atomically(folder / "out.pdf", "%PDF"), 0);
+  EXPECT_EQ(permission_bits(folder / "out.pdf"), 0666u & ~mask);
+}
+
+TEST(WriteAtomically, WritesThroughALinkAndKeepsTheLink) {
+  ScratchFolder folder;
+  write_text(folder / "real" / "project.json", "old");
+  fs::create_directories(folder / "linked");
+  fs::create_symlink(folder / "real" / "project.json", folder / "linked" / "project.json");
+
+  ASSERT_EQ(write_atomically(folder / "linked" / "project.json", "new"), 0);
+
+  EXPECT_TRUE(fs::is_symlink(folder / "linked" / "project.json"));
+  EXPECT_EQ(read_text(folder / "real" / "project.json"), "new");
+  EXPECT_EQ(names_in(folder / "real"), (std::set<std::string>{"project.json"}));
+}
+
+struct RefusedCase {
+  std::string name;
+  std::string existing;  // "file", "folder" or "" for nothing at the target
+  Existing mode;
+  bool folder_exists;
+  int expected_error;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+
+class WriteAtomicallyRefuses : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(WriteAtomicallyRefuses, LeavesEverythingAsItWas) {
+  const RefusedCase& c = GetParam();
+  ScratchFolder scratch;
+  const fs::path folder = c.folder_exists ? scratch.path() : scratch / "missing";
+  const fs::path target = folder / "project.json";
+  if (c.existing == "file") write_text(target, "old");
+  if (c.existing == "folder") fs::create_directories(target);
+  const auto before = names_in(scratch.path());
+
+  EXPECT_EQ(write_atomically(target, "new", c.mode), c.expected_error);
+
+  EXPECT_EQ(names_in(scratch.path()), before);
+  if (c.existing == "file") {
+    EXPECT_EQ(read_text(target), "old");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WriteAtomicallyRefuses,
+                         ::testing::Values(RefusedCase{"MissingFolder", "", Existing::replace, false, ENOENT},
+                                           RefusedCase{"KeepExisting", "file", Existing::keep, true, EEXIST},
+                                           RefusedCase{"TargetIsAFolder", "folder", Existing::replace, true, EISDIR}),
+                         [](const auto& info) { return info.param.name; });
+
+// The fault the atomic write exists for: the disk refuses more bytes in the
+// middle of a save. A file-size limit makes write() fail with EFBIG part way
+// through, exactly as a full disk fails with ENOSPC. It runs in a child so the
+// limit cannot touch the test runner.
+TEST(WriteAtomically, AFailedSaveLeavesTheOldDocumentIntactAndNoTemporaryFile) {
+  ScratchFolder folder;
+  const std::string old_document = R"({"meta":{"title":"Kept"},"cuts":[]})";
+  write_text(folder / "project.json", old_document);
+  const std::string new_document = "{\"meta\":{\"title\":\"New\"},\"pad\":\"" + std::string(1 << 20, 'x') + "\"}";
+
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(pipe_ends[0]);
+    ::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {64 * 1024, 64 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const Status saved = save_project({folder.path().string(), new_document});
+    const std::string answer = saved.ok() ? "saved" : saved.error();
+    [[maybe_unused]] auto written = ::write(pipe_ends[1], answer.data(), answer.size());
+    ::_exit(0);
+  }
+  ::close(pipe_ends[1]);
+  std::string answer;
+  char chunk[256];
+  for (ssize_t n; (n = ::read(pipe_ends[0], chunk, sizeof chunk)) > 0;) answer.append(chunk, static_cast<std::size_t>(n));
+  ::close(pipe_ends[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+
+  EXPECT_EQ(answer, "File too large");
+  // Compared as a whole: a truncated new document would print a megabyte.
+  const std::string kept = read_text(folder / "project.json");
+  EXPECT_TRUE(kept == old_document) << "project.json now holds " << kept.size() << " bytes";
+  EXPECT_EQ(names_in(folder.path()), (std::set<std::string>{"project.json"}));
+}
+
+}  // namespace
+}  // namespace nuv
