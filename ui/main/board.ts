@@ -62,7 +62,7 @@ export function hiddenMarkers(cuts: readonly Cut[]): HiddenMarkers {
 function markerButton(hidden: Cut[], side: 'head' | 'tail'): SafeHtml {
   const scout = hidden.some((cut) => cut.scoutRef) ? tr('（含場勘）') : '';
   const title = trFormat('隱藏 {n} 顆{scout}——點一下顯示回來', { n: hidden.length, scout });
-  return html`<button type="button" class="hid-mark hid-${side}" data-showcuts="${hidden.map((cut) => cut.id).join(' ')}" title="${title}" aria-label="${title}"></button>`;
+  return html`<button type="button" class="hid-mark hid-${side}" data-showcuts="${JSON.stringify(hidden.map((cut) => cut.id))}" title="${title}" aria-label="${title}"></button>`;
 }
 
 interface CardContext {

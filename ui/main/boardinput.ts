@@ -71,6 +71,8 @@ export function bindBoard(shell: Shell): void {
     state.pointerType = event.pointerType || 'mouse';
     swallowClick = false;
     stopPress();
+    // In touch selection a tap only picks the card: no caret, no focus.
+    if (store.touchSelect && cardOf(event.target as Element)) event.preventDefault();
     if (event.pointerType === 'mouse') return;
     const target = event.target as Element;
     const scoutGroup = target.closest('.scout-group');
@@ -138,7 +140,7 @@ export function bindBoard(shell: Shell): void {
     const hide = data('[data-hide]', 'hide');
     if (hide) return store.setHidden(hide, true);
     const showIds = data('[data-showcuts]', 'showcuts');
-    if (showIds) return store.showCuts(showIds.split(' ').filter(Boolean));
+    if (showIds) return store.showCuts(JSON.parse(showIds) as string[]);
     const dense = data('[data-dense]', 'dense');
     if (dense) return store.setPortraitDense(dense === '1');
     const field = data('[data-showfield]', 'showfield');
@@ -203,7 +205,7 @@ export function bindBoard(shell: Shell): void {
     }
     const clearScout = target.closest<HTMLElement>('[data-clearscout]')?.dataset.clearscout;
     if (clearScout) {
-      if (confirm(tr('刪除這張場勘圖？分鏡圖不受影響（⌘Z 可復原）。'))) store.clearScout(clearScout);
+      if (confirm(tr('刪除這張場勘圖？分鏡圖不受影響（可 ⌘Z 復原）。'))) store.clearScout(clearScout);
       return;
     }
     const saveId = target.closest<HTMLElement>('[data-saveimg]')?.dataset.saveimg;
@@ -268,7 +270,7 @@ export function bindBoard(shell: Shell): void {
     const film = project.films.find((f) => f.id === filmId);
     if (!film) return;
     const n = project.cuts.filter((cut) => cut.filmId === filmId).length;
-    if (confirm(trFormat('刪除「{name}」？此路的 {n} 顆分鏡（含 Rundown 指派）會一併刪除。', { name: film.name, n }))) store.deleteFilm(filmId);
+    if (confirm(trFormat('刪除「{name}」？此路的 {n} 顆分鏡（含 Rundown 指派）會一併刪除。', { name: asText(film.name), n }))) store.deleteFilm(filmId);
   }
 
   board.addEventListener('focusout', (event) => {

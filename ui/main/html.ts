@@ -37,7 +37,12 @@ export function escapeHtml(value: unknown): string {
 export function asText(value: unknown): string {
   if (typeof value === 'string') return value;
   if (value === null || value === undefined) return '';
-  return String(value);
+  try {
+    return String(value);
+  } catch {
+    // An object whose "toString" key is not a function ({"toString": 1}).
+    return '';
+  }
 }
 
 function piece(value: unknown): string {
