@@ -127,6 +127,21 @@ describe('ProjectStore: kinds of operation', () => {
     expect(store.get().cuts[0].imageRef).toBe('data:x');
   });
 
+  it('leaves the document as it was when a change fails halfway', () => {
+    const store = makeProject().withCuts(3).store();
+    const before = structuredClone(store.get());
+    const w = watch(store);
+    expect(() =>
+      store.commit((p) => {
+        p.cuts.pop();
+        throw new Error('broken mutator');
+      }),
+    ).toThrow('broken mutator');
+    expect(store.get()).toStrictEqual(before);
+    expect(w.calls).toEqual([]);
+    expect(w.steps()).toBe(0);
+  });
+
   it('loads a project without an undo step or an autosave', () => {
     const store = makeProject().withCuts(2).withDay().store();
     store.addCutAfter('c1');

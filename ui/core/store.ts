@@ -300,7 +300,15 @@ export class ProjectStore {
 
   private change(kind: 'commit' | 'direct' | 'text', mutator: Mutator): boolean {
     const before = this.clone(this.project);
-    if (mutator(this.project) === false) return false;
+    let outcome: void | boolean;
+    try {
+      outcome = mutator(this.project);
+    } catch (error) {
+      // A change that fails halfway must not leave half an edit behind.
+      this.project = before;
+      throw error;
+    }
+    if (outcome === false) return false;
     this.pushUndo(before);
     if (kind === 'commit') this.project.cuts = regroupCuts(this.project.cuts);
     if (kind === 'text') this.touched();
