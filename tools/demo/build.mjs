@@ -15,6 +15,8 @@ const outDir = join(here, '..', '..', 'ui', 'demo');
 
 const SAMPLES = {
   callsheet: async () => (await import('./samples/callsheet.mjs')).callsheetSample,
+  magicstone: async () => (await import('./samples/magicstone.mjs')).magicstoneSample,
+  redhood: async () => (await import('./samples/redhood.mjs')).redhoodSample,
 };
 
 // Half the board size of the aspect: plenty for the board and the exports,

@@ -140,13 +140,14 @@
     const dir = facing === 'l' ? -1 : 1;
     const ctx = pad.ctx;
     ctx.save();
+    const skel = front || spec.bust ? frontSkeleton(spec, B, h, look) : sideSkeleton(spec, B, h, dir);
     if (spec.rot) {
-      const [gx, gy] = pad.px([spec.x, spec.y]);
+      // A lying figure turns about its head (on a pillow) or its feet.
+      const [gx, gy] = pad.px(spec.rotAbout === 'head' ? skel.head.c : [spec.x, spec.y]);
       ctx.translate(gx, gy);
       ctx.rotate((spec.rot * Math.PI) / 180);
       ctx.translate(-gx, -gy);
     }
-    const skel = front || spec.bust ? frontSkeleton(spec, B, h, look) : sideSkeleton(spec, B, h, dir);
     const lw = Math.min(2.1, 0.8 + (h * pad.u) / 380);
     const F = { pad, look, B, h, dir, lw, front, kind };
     const faceDir = spec.head || facing;
@@ -855,13 +856,8 @@
     else if (type === 'bottle') S.ops.bottle(pad, { x: x + dir * s * 0.4, y: y + s * 1.6, h: s * 5.2, accent: o.accent || 'green', tilt: o.tilt || 0 });
     else if (type === 'stone') S.ops.stone(pad, { x: x + dir * s * 0.9, y: y - s * 0.1, r: s * 0.7, glow: o.glow });
     else if (type === 'phone') S.ops.handset(pad, { x: x + dir * s * 0.5, y: y - s * 0.5, h: s * 2.6 });
-    else if (type === 'folder') pad.shape([[x - s * 1.6, y - s * 1.6], [x + s * 1.6, y - s * 1.6], [x + s * 1.6, y + s * 0.6], [x - s * 1.6, y + s * 0.6]], { fill: tone(0.06) });
     else if (type === 'helmet') S.ops.helmet(pad, { x: x + dir * s * 0.5, y: y + s * 1.2, s: s * 1.3, accent: o.accent || 'green' });
     else if (type === 'bag') pad.shape(S.roundRect(x - s * 1.8, y + s * 0.4, s * 3.6, s * 3.4, s * 0.5), { fill: tone(0.45) });
-    else if (type === 'flower') {
-      pad.line([[x, y], [x + dir * s * 0.6, y - s * 3]], { w: 0.7 });
-      pad.shape(ellipse(x + dir * s * 0.6, y - s * 3.2, s * 0.6, s * 0.6, 0, 10), { fill: tone(0.1, 'red', 0.5) });
-    }
   }
 
   S.drawFigure = drawFigure;

@@ -133,8 +133,6 @@
     ctx.translate(px, py);
     ctx.rotate(((p.angle || 0) * Math.PI) / 180);
     ctx.translate(-px, -py);
-    if (p.hand) ops.hand(pad, { x: x + w * 0.05, y: y + h * 0.42, s: h * 0.5, kind: 'phoneGrip', tone: p.handTone });
-    const body = [[x - w / 2, y - h / 2], [x + w / 2, y - h / 2], [x + w / 2, y + h / 2], [x - w / 2, y + h / 2]];
     pad.shape(roundRect(x - w / 2, y - h / 2, w, h, w * 0.12), { fill: tone(0.8), w: 1 });
     const sx = x - w * 0.44;
     const sy = y - h * 0.45;
@@ -158,7 +156,6 @@
       pad.shape(ellipse(sx + sw * 0.28, by, sw * 0.1, sw * 0.1, 0, 16), { fill: tone(0.2, 'red', 0.8), w: 0.6 });
       pad.shape(ellipse(sx + sw * 0.72, by, sw * 0.1, sw * 0.1, 0, 16), { fill: tone(0.2, 'green', 0.8), w: 0.6 });
     }
-    void body;
     ctx.restore();
   };
 
@@ -177,15 +174,16 @@
     pad.shape(roundRect(x - w / 2, y - h / 2, w, h, w * 0.45), { fill: tone(0.72), w: 0.9 });
     pad.shape(ellipse(x, y - h * 0.22, w * 0.3, w * 0.3, 0, 16), { fill: tone(0.92), w: 0.6 });
     pad.fill(ellipse(x - w * 0.08, y - h * 0.25, w * 0.08, w * 0.08, 0, 8), 'rgba(255,255,255,0.7)');
-    pad.shape(ellipse(x, y + h * 0.22, w * 0.28, w * 0.28, 0, 16), { fill: p.on ? tone(0.05, 'teal', 0.9) : tone(0.5), w: 0.6 });
-    if (p.on) pad.glow(x, y + h * 0.22, w * 0.9, tone(0.0, 'teal', 0.6), 0.6);
+    const led = p.color || 'teal';
+    pad.shape(ellipse(x, y + h * 0.22, w * 0.28, w * 0.28, 0, 16), { fill: p.on ? tone(0.05, led, 0.9) : tone(0.5), w: 0.6 });
+    if (p.on) pad.glow(x, y + h * 0.22, w * 0.9, tone(0.0, led, 0.6), 0.6);
     if (p.waves) {
       for (let i = 1; i <= 3; i++) pad.line(arcPts(x, y - h * 0.22, w * (0.6 + i * 0.4), w * (0.6 + i * 0.4), -Math.PI * 0.35, Math.PI * 0.35, 8).map(([a, b]) => [a + w * 0.2, b]), { w: 0.7, alpha: 0.6 });
     }
   };
 
   // Close-up hands. kind: 'open' (palm up), 'give' (from above, fingers down),
-  // 'grip' (round an object), 'phoneGrip', 'cap' (twisting a bottle cap).
+  // 'grip' (a closed hand).
   ops.hand = (pad, p) => {
     const { x, y } = p;
     const s = p.s;
@@ -226,7 +224,7 @@
       }
       pad.shape(capsule([x + s * 0.4, y - s * 0.05], [x + s * 0.62, y + s * 0.35], s * 0.11, s * 0.085), { fill: skin, w: 0.9 });
       if (wrinkle) for (let i = 0; i < 3; i++) pad.line([[x - s * 0.25 + i * s * 0.2, y - s * 0.25], [x - s * 0.2 + i * s * 0.2, y - s * 0.05]], { w: 0.5, alpha: 0.45 });
-    } else if (kind === 'grip' || kind === 'phoneGrip' || kind === 'cap') {
+    } else if (kind === 'grip') {
       pad.shape([[x - s * 0.38, y + s * 0.3], [x + s * 0.38, y + s * 0.3], [x + s * 0.45, y + s * 1.5], [x - s * 0.45, y + s * 1.5]], { fill: sleeve, w: 1 });
       const fist = curve([[x - s * 0.45, y + s * 0.35], [x - s * 0.55, y - s * 0.2], [x - s * 0.2, y - s * 0.45], [x + s * 0.35, y - s * 0.4], [x + s * 0.55, y], [x + s * 0.4, y + s * 0.38]], true, 6);
       pad.shape(fist, { fill: skin, w: 1 });
@@ -284,7 +282,11 @@
 
   // Storyboard camera marks: a hollow block arrow along a path.
   ops.arrow = (pad, p) => {
-    const pts = p.pts.length > 2 ? curve(p.pts, false, 10) : p.pts;
+    // Straight arrows are resampled too, so the head has a shaft to sit on.
+    const pts =
+      p.pts.length > 2
+        ? curve(p.pts, false, 10)
+        : Array.from({ length: 13 }, (_, i) => [p.pts[0][0] + ((p.pts[1][0] - p.pts[0][0]) * i) / 12, p.pts[0][1] + ((p.pts[1][1] - p.pts[0][1]) * i) / 12]);
     const w = p.w || 2.2;
     const left = [];
     const right = [];
@@ -324,7 +326,6 @@
   ops.frameMove = (pad, p) => {
     const [x, y, w, h] = p.rect;
     const W = pad.W;
-    const dash = [];
     const ctx = pad.ctx;
     ctx.save();
     ctx.setLineDash([pad.lw * 4, pad.lw * 3]);
@@ -332,7 +333,6 @@
     ctx.lineWidth = pad.lw * 1.2;
     ctx.strokeRect(x * pad.u, y * pad.u, w * pad.u, h * pad.u);
     ctx.restore();
-    void dash;
     const corners = [
       [[2, 2], [x, y]],
       [[W - 2, 2], [x + w, y]],
@@ -414,6 +414,44 @@
     for (const dx of [-0.45, 0, 0.45]) pad.line([[x + dx * s, y - s * 0.95 + Math.abs(dx) * s * 0.25], [x + dx * s * 1.3, y - s * 0.3]], { w: 0.6, alpha: 0.6 });
   };
 
+  ops.suitcase = (pad, p) => {
+    const { x, y, s } = p;
+    pad.shape(S.roundRect(x - s * 0.45, y - s * 1.3, s * 0.9, s * 1.25, s * 0.12), { fill: tone(0.3, 'teal', 0.4), w: 1 });
+    pad.line([[x - s * 0.2, y - s * 1.3], [x - s * 0.2, y - s * 1.9], [x + s * 0.2, y - s * 1.9], [x + s * 0.2, y - s * 1.3]], { w: 1.2 });
+    for (const dx of [-0.3, 0.3]) pad.shape(ellipse(x + dx * s, y, s * 0.08, s * 0.08, 0, 8), { fill: tone(0.7), w: 0.6 });
+    pad.line([[x - s * 0.45, y - s * 0.8], [x + s * 0.45, y - s * 0.8]], { w: 0.6, alpha: 0.5 });
+  };
+
+  ops.pillow = (pad, p) => {
+    const { x, y, w, h } = p;
+    pad.shape(S.curve([[x - w / 2, y - h / 2], [x, y - h * 0.42], [x + w / 2, y - h / 2], [x + w * 0.46, y], [x + w / 2, y + h / 2], [x, y + h * 0.42], [x - w / 2, y + h / 2], [x - w * 0.46, y]], true, 5), { fill: tone(0.03), w: 1 });
+    pad.line([[x - w * 0.3, y - h * 0.3], [x - w * 0.2, y - h * 0.1]], { w: 0.5, alpha: 0.4 });
+  };
+
+  // A film camera on a small dolly, for the tracking-shot reference.
+  ops.camera = (pad, p) => {
+    const { x, y, s } = p;
+    const d = p.dir || 1;
+    pad.shape([[x - s * 0.9, y], [x + s * 0.9, y], [x + s * 0.8, y - s * 0.3], [x - s * 0.8, y - s * 0.3]], { fill: tone(0.5), w: 1 });
+    for (const dx of [-0.6, 0.6]) pad.shape(ellipse(x + dx * s, y + s * 0.1, s * 0.15, s * 0.15, 0, 10), { fill: tone(0.7), w: 0.7 });
+    pad.line([[x, y - s * 0.3], [x, y - s * 1.2]], { w: 1.4 });
+    pad.shape([[x - s * 0.5, y - s * 1.2], [x + s * 0.5, y - s * 1.2], [x + s * 0.5, y - s * 1.8], [x - s * 0.5, y - s * 1.8]], { fill: tone(0.75), w: 1 });
+    pad.shape([[x + d * s * 0.5, y - s * 1.35], [x + d * s * 1.0, y - s * 1.3], [x + d * s * 1.0, y - s * 1.7], [x + d * s * 0.5, y - s * 1.65]], { fill: tone(0.6), w: 0.9 });
+    pad.shape(ellipse(x - d * s * 0.15, y - s * 2.05, s * 0.28, s * 0.28, 0, 14), { fill: tone(0.65), w: 0.8 });
+    pad.shape(ellipse(x + d * s * 0.3, y - s * 2.05, s * 0.28, s * 0.28, 0, 14), { fill: tone(0.65), w: 0.8 });
+  };
+
+  // A child's school backpack, three-quarter view.
+  ops.schoolBag = (pad, p) => {
+    const { x, y, s } = p;
+    pad.shape(S.roundRect(x - s * 0.38, y - s * 0.95, s * 0.76, s * 0.95, s * 0.14), { fill: tone(0.3, 'teal', 0.55), w: 1.1 });
+    pad.shape(S.roundRect(x - s * 0.3, y - s * 0.5, s * 0.6, s * 0.42, s * 0.08), { fill: tone(0.36, 'teal', 0.55), w: 1 });
+    pad.line([[x - s * 0.3, y - s * 0.4], [x + s * 0.3, y - s * 0.4]], { w: 0.7, alpha: 0.6 });
+    pad.line(S.arcPts(x, y - s * 0.95, s * 0.16, s * 0.12, Math.PI, Math.PI * 2, 8), { w: 1.3 });
+    pad.line(S.curve([[x + s * 0.38, y - s * 0.85], [x + s * 0.55, y - s * 0.5], [x + s * 0.42, y - s * 0.05]], false, 5), { w: 1.3 });
+    pad.shape(ellipse(x + s * 0.2, y - s * 0.72, s * 0.06, s * 0.06, 0, 10), { fill: tone(0.05, 'amber', 0.6), w: 0.6 });
+  };
+
   ops.label = (pad, p) => {
     pad.text(p.text, p.x, p.y, p.size || 4, { align: p.align, family: p.family, weight: p.weight, color: p.color });
   };
@@ -430,15 +468,6 @@
 
   ops.stroke = (pad, p) => {
     pad.line(p.smooth ? curve(p.pts, false, 6) : p.pts, { w: p.w, alpha: p.alpha, overshoot: p.overshoot });
-  };
-
-  ops.inset = (pad, p) => {
-    const [x, y, w, h] = p.rect;
-    pad.fill([[x, y], [x + w, y], [x + w, y + h], [x, y + h]], tone(0));
-    pad.enter(p.rect);
-    S.drawScene(pad, p.scene);
-    pad.leave();
-    if (p.border !== false) pad.line([[x, y], [x + w, y], [x + w, y + h], [x, y + h]], { closed: true, w: 1 });
   };
 
   // A doorbell camera's view: the scene bent as through a wide lens, with a

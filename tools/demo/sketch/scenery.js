@@ -549,13 +549,13 @@
     const hx = x + (head * w) / 2;
     pad.shape([[hx, y], [hx + head * 2, y], [hx + head * 2, y - h * 1.6], [hx, y - h * 1.6]], { fill: tone(p.hospital ? 0.15 : 0.4), w: 1 });
     pad.shape([[x - w / 2, y - h * 0.35], [x + w / 2, y - h * 0.35], [x + w / 2, y - h], [x - w / 2, y - h]], { fill: tone(0.08), w: 0.9 });
+    // Pillow, the sleeper's head and shoulders on it, then the blanket.
+    const pillowX = hx - head * w * 0.12;
+    pad.shape(ellipse(pillowX, y - h * 1.05, w * 0.11, h * 0.28, 0, 18), { fill: tone(0.03), w: 0.8 });
     if (p.sleeper) {
-      const sp = Object.assign({}, p.sleeper);
-      S.drawFigure(pad, sp);
+      const r = h * 0.3;
+      S.drawFigure(pad, Object.assign({ bust: true, facing: 'f', head: head < 0 ? 'r' : 'l', shadow: false }, p.sleeper, { headAt: [pillowX - head * r * 0.3, y - h * 1.05 - r * 0.55, r], rot: head < 0 ? -90 : 90, rotAbout: 'head' }));
     }
-    // Pillow and blanket over the sleeper.
-    pad.shape(ellipse(hx - head * w * 0.12, y - h * 1.05, w * 0.1, h * 0.25, 0, 18), { fill: tone(0.03), w: 0.8 });
-    if (p.sleeper && p.sleeper.redraw) S.drawFigure(pad, Object.assign({}, p.sleeper, { onlyHead: true }));
     const bx0 = hx - head * w * 0.2;
     const bx1 = x - (head * w) / 2;
     pad.shape(curve([[bx0, y - h * 0.35], [bx0, y - h * (p.lump || 1.35)], [(bx0 + bx1) / 2, y - h * (p.lump ? p.lump * 0.9 : 1.2)], [bx1, y - h * 1.1], [bx1, y - h * 0.35]], false, 6), {
@@ -596,10 +596,6 @@
     pad.line([[p.x0, p.y0], [p.x1, p.y1]], { w: 1.4, color: S.tone(0.1, 'red', 0.8) });
     pad.line([[p.x0, p.y0 - 12], [p.x0, p.y0 + 14]], { w: 1 });
     pad.line([[p.x1, p.y1 - 12], [p.x1, p.y1 + 14]], { w: 1 });
-  };
-
-  ops.desk = (pad, p) => {
-    ops.table(pad, Object.assign({ tone: 0.2 }, p));
   };
 
   ops.fence = (pad, p) => {
@@ -643,6 +639,30 @@
     pad.line([[W / 2, 78], [W / 2, 100]], { w: 1 });
     pad.shape([[W / 2 - 7, 70], [W / 2 + 5, 70], [W / 2 + 5, 78], [W / 2 - 7, 78]], { fill: tone(0.7), w: 0.9 });
     pad.shape([[W / 2 + 5, 72], [W / 2 + 10, 71], [W / 2 + 10, 77], [W / 2 + 5, 76]], { fill: tone(0.5), w: 0.8 });
+  };
+
+  // Spectators behind a fence: heads and shoulders in a loose row.
+  ops.crowd = (pad, p) => {
+    const n = Math.round((p.x1 - p.x0) / (p.h * 0.55));
+    for (let i = 0; i < n; i++) {
+      const x = p.x0 + (i + pad.rand(-0.2, 0.2)) * (p.h * 0.55);
+      const y = p.y + pad.rand(-0.5, 0.5);
+      const hh = p.h * pad.rand(0.85, 1.1);
+      pad.shape(S.arcPts(x, y, hh * 0.3, hh * 0.45, Math.PI, Math.PI * 2, 10), { fill: tone(pad.rand(0.1, 0.4)), w: 0.5 });
+      pad.shape(ellipse(x, y - hh * 0.62, hh * 0.16, hh * 0.19, 0, 12), { fill: S.skinTone(0.04), w: 0.5 });
+      if (pad.rng() > 0.6) pad.line([[x + hh * 0.25, y - hh * 0.3], [x + hh * 0.35, y - hh * 0.95]], { w: 0.6 });
+    }
+  };
+
+  // Vertical wooden boards of a cottage wall.
+  ops.planks = (pad, p) => {
+    for (let x = p.x0; x <= p.x1; x += p.gap || 6) {
+      pad.line([[x, -2], [x + pad.rand(-0.3, 0.3), 104]], { w: 0.6, alpha: 0.55 });
+      for (let k = 0; k < 2; k++) {
+        const y = pad.rand(5, 95);
+        pad.line([[x + 1.5, y], [x + 1.5 + pad.rand(1, 2.5), y + pad.rand(-0.5, 0.5)]], { w: 0.45, alpha: 0.35 });
+      }
+    }
   };
 
   ops.rain = (pad, p) => {
