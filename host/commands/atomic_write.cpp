@@ -41,7 +41,7 @@ class Descriptor {
 // The leading dot keeps a half-written file out of listings and away from any
 // name the commands look for; the ".tmp" end keeps it from looking like a package.
 std::string temporary_name(const std::string& name) {
-  static std::mt19937_64 generator{std::random_device{}()};
+  thread_local std::mt19937_64 generator{std::random_device{}()};
   static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::string suffix(10, 'x');
   for (char& c : suffix) c = alphabet[generator() % (sizeof alphabet - 1)];

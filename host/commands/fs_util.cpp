@@ -66,6 +66,50 @@ Result<Bytes> read_file_bytes(const std::filesystem::path& path) {
 
 int read_file_into(const std::filesystem::path& path, std::string& buffer) { return read_all(path, buffer); }
 
+int copy_file_contents(const std::filesystem::path& from, const std::filesystem::path& to) {
+  Descriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (source.get() < 0) return errno;
+  struct stat info {};
+  if (::fstat(source.get(), &info) != 0) return errno;
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  if (!S_ISREG(info.st_mode)) return EINVAL;  // a pipe or device would never end
+  // Opening the target truncates it: when it is the source itself, that would
+  // erase the very bytes to copy. The copy is already there.
+  struct stat existing {};
+  if (::stat(to.c_str(), &existing) == 0 && existing.st_dev == info.st_dev && existing.st_ino == info.st_ino) return 0;
+  Descriptor target(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, info.st_mode & 07777));
+  if (target.get() < 0) return errno;
+  if (::fchmod(target.get(), info.st_mode & 07777) != 0) return errno;
+
+  // The kernel copies without passing the bytes through here where it can.
+  bool in_kernel = true;
+  for (;;) {
+    if (in_kernel) {
+      const ssize_t n = ::copy_file_range(source.get(), nullptr, target.get(), nullptr, 1 << 30, 0);
+      if (n > 0) continue;
+      if (n == 0) return 0;
+      if (errno == EINTR) continue;
+      if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return errno;
+      in_kernel = false;
+    }
+    char buffer[1 << 16];
+    const ssize_t n = ::read(source.get(), buffer, sizeof buffer);
+    if (n == 0) return 0;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(target.get(), buffer + done, static_cast<std::size_t>(n - done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      done += w;
+    }
+  }
+}
+
 std::uint64_t mtime_ms(const struct stat& info) {
   const auto& time = info.st_mtim;
   if (time.tv_sec < 0) return 0;

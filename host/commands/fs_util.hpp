@@ -27,6 +27,13 @@ Result<Bytes> read_file_bytes(const std::filesystem::path& path);
 /** Reads the whole file into `buffer`, reusing its storage. Answers 0 or an errno value. */
 int read_file_into(const std::filesystem::path& path, std::string& buffer);
 
+/**
+ * Copies a regular file's bytes and permission bits to `to`, replacing a file
+ * already there. Answers 0 or the errno value of the step that failed, so a
+ * full disk says so rather than a generic input/output error.
+ */
+int copy_file_contents(const std::filesystem::path& from, const std::filesystem::path& to);
+
 /** Modification time in milliseconds since 1970; anything earlier counts as 0. */
 std::uint64_t mtime_ms(const struct stat& info);
 

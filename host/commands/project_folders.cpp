@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -83,9 +84,7 @@ Status copy_tree(const fs::path& source, const fs::path& target, const fs::path&
       continue;
     }
     error.clear();
-    // Bytes and permission bits, replacing a file already there.
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-    if (error) return fail(os_reason(error));
+    if (const int failed = copy_file_contents(from, to); failed != 0) return fail(os_reason(failed));
   }
   if (error) return fail(os_reason(error));
   return ok();
@@ -195,9 +194,14 @@ Result<std::string> import_asset(const ImportAssetArgs& args) {
   const std::string name = (stem.empty() || !is_valid_utf8(stem) ? std::string("video") : stem) + "_" +
                            std::to_string(now_ms()) + "." +
                            (extension.empty() || !is_valid_utf8(extension) ? std::string("mp4") : extension);
-  std::error_code error;
-  fs::copy_file(source, assets / name, fs::copy_options::overwrite_existing, error);
-  if (error) return fail(os_reason(error));
+  const fs::path target = assets / name;
+  struct stat existing {};
+  const bool replacing = ::lstat(target.c_str(), &existing) == 0;
+  if (const int failed = copy_file_contents(source, target); failed != 0) {
+    // A half-copied medium is no use to anyone; a file that was there before stays.
+    if (!replacing) ::unlink(target.c_str());
+    return fail(os_reason(failed));
+  }
   return std::string(kAssetsName) + "/" + name;
 }
 

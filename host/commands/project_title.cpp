@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "utf8.hpp"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -51,32 +53,6 @@ inline const std::uint8_t* skip_plain(const std::uint8_t* p, const std::uint8_t*
     p += 8;
   }
   return p;
-}
-
-// Length of the well-formed UTF-8 sequence at `p` (lead byte >= 0x80), or 0.
-inline std::size_t utf8_sequence(const std::uint8_t* p, const std::uint8_t* end) {
-  const std::uint8_t lead = p[0];
-  std::size_t need;
-  std::uint8_t low = 0x80, high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    need = 1;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    need = 2;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    need = 3;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (static_cast<std::size_t>(end - p) <= need) return 0;
-  if (p[1] < low || p[1] > high) return 0;
-  for (std::size_t k = 2; k <= need; ++k) {
-    if (p[k] < 0x80 || p[k] > 0xBF) return 0;
-  }
-  return need + 1;
 }
 
 inline int hex_value(std::uint8_t c) {
@@ -198,7 +174,8 @@ class Scanner {
       } else if (c < 0x20) {
         return false;
       } else if (c >= 0x80) {
-        const std::size_t length = utf8_sequence(p_, end_);
+        const std::size_t length =
+            utf8_sequence_length(std::string_view(reinterpret_cast<const char*>(p_), static_cast<std::size_t>(end_ - p_)), 0);
         if (length == 0) return false;
         p_ += length;
       } else {

@@ -1,16 +1,13 @@
 #include "commands/atomic_write.hpp"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <string>
 
 #include "commands/project_folders.hpp"
+#include "file_size_limit.hpp"
 #include "scratch_folder.hpp"
 
 namespace nuv {
@@ -98,37 +95,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriteAtomicallyRefuses,
                          [](const auto& info) { return info.param.name; });
 
 // The fault the atomic write exists for: the disk refuses more bytes in the
-// middle of a save. A file-size limit makes write() fail with EFBIG part way
-// through, exactly as a full disk fails with ENOSPC. It runs in a child so the
-// limit cannot touch the test runner.
+// middle of a save.
 TEST(WriteAtomically, AFailedSaveLeavesTheOldDocumentIntactAndNoTemporaryFile) {
   ScratchFolder folder;
   const std::string old_document = R"({"meta":{"title":"Kept"},"cuts":[]})";
   write_text(folder / "project.json", old_document);
   const std::string new_document = "{\"meta\":{\"title\":\"New\"},\"pad\":\"" + std::string(1 << 20, 'x') + "\"}";
 
-  int pipe_ends[2];
-  ASSERT_EQ(::pipe(pipe_ends), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(pipe_ends[0]);
-    ::signal(SIGXFSZ, SIG_IGN);
-    const struct rlimit limit = {64 * 1024, 64 * 1024};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+  const std::string answer = testing::answer_under_file_size_limit(64 * 1024, [&] {
     const Status saved = save_project({folder.path().string(), new_document});
-    const std::string answer = saved.ok() ? "saved" : saved.error();
-    [[maybe_unused]] auto written = ::write(pipe_ends[1], answer.data(), answer.size());
-    ::_exit(0);
-  }
-  ::close(pipe_ends[1]);
-  std::string answer;
-  char chunk[256];
-  for (ssize_t n; (n = ::read(pipe_ends[0], chunk, sizeof chunk)) > 0;) answer.append(chunk, static_cast<std::size_t>(n));
-  ::close(pipe_ends[0]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
+    return saved.ok() ? std::string("saved") : saved.error();
+  });
 
   EXPECT_EQ(answer, "File too large");
   // Compared as a whole: a truncated new document would print a megabyte.

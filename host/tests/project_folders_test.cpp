@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "file_size_limit.hpp"
 #include "platform/opener.hpp"
 #include "scratch_folder.hpp"
 
@@ -181,6 +182,15 @@ TEST(SaveAsEdge, SavingIntoTheSourcesOwnAssetsFolderEnds) {
   ASSERT_TRUE(saved.ok()) << saved.error();
   EXPECT_EQ(read_text(target / "assets" / "clip.mp4"), "video");
   EXPECT_FALSE(fs::exists(target / "assets" / "copy" / "assets"));
+}
+
+TEST(SaveAsEdge, SavingAFolderOverItselfKeepsItsMedia) {
+  ScratchFolder folder;
+  write_text(folder / "assets" / "clip.mp4", "video");
+  const Status saved = save_as({folder.path().string(), folder.path().string(), "doc"});
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  EXPECT_EQ(read_text(folder / "assets" / "clip.mp4"), "video");
+  EXPECT_EQ(read_text(folder / "project.json"), "doc");
 }
 
 // ---------------------------------------------------------------- list_projects
@@ -395,6 +405,17 @@ TEST(ImportAssetErrors, AMissingSourceAnswersTheBareReason) {
   const auto imported = import_asset({folder.path().string(), (folder / "gone.mp4").string()});
   ASSERT_FALSE(imported.ok());
   EXPECT_EQ(imported.error(), "No such file or directory");
+}
+
+TEST(ImportAssetErrors, ACopyCutShortLeavesNoHalfFile) {
+  ScratchFolder folder;
+  write_text(folder / "long.mov", std::string(256 * 1024, 'v'));
+  const std::string answer = testing::answer_under_file_size_limit(64 * 1024, [&] {
+    const auto imported = import_asset({(folder / "project").string(), (folder / "long.mov").string()});
+    return imported.ok() ? "imported " + *imported : imported.error();
+  });
+  EXPECT_EQ(answer, "File too large");
+  EXPECT_TRUE(fs::is_empty(folder / "project" / "assets"));
 }
 
 // ---------------------------------------------------------------- reading files
