@@ -96,6 +96,29 @@ describe('pages and markers', () => {
   });
 });
 
+describe('print mode', () => {
+  test('renders one film without tabs, switches, panel, hidden cuts or editing', async () => {
+    const page = await openDemo(rig, 'hidden-runs', 'Hidden runs', '&bench', { storage: { nuvShowVo: '1' } });
+    const printed = await page.evaluate(() => {
+      const board = globalThis.__nuvDebug!.printBoard('f1');
+      return {
+        numbers: [...board.querySelectorAll('.cut-no')].map((el) => el.textContent),
+        descs: [...board.querySelectorAll('.cut-desc')].map((el) => el.textContent),
+        extras: board.querySelectorAll('.film-tabs, .board-switches, .vo-panel, .hid-mark, [contenteditable], .grip, button').length,
+        labels: [...board.querySelectorAll('.page-label')].map((el) => el.textContent),
+        pages: board.querySelectorAll('.page').length,
+      };
+    });
+    expect(printed).toEqual({
+      numbers: ['SHOT 01', 'SHOT 02'],
+      descs: ['f1 cut 4', 'f1 cut 6'],
+      extras: 0,
+      labels: ['NUV · Page 1 / 1 · A5 landscape'],
+      pages: 1,
+    });
+  });
+});
+
 describe('film tabs', () => {
   test('the current tab is renamed in place; a blank name springs back', async () => {
     const page = await openDemo(rig, 'films', 'Films');
@@ -386,6 +409,20 @@ describe('in-place editing', () => {
     expect(project.cuts[1].desc).toBe('f1 cut 2 wide\nthen close');
     // Saved but not re-rendered: the undo step exists.
     expect(await page.evaluate(() => globalThis.__nuvDebug!.store.canUndo())).toBe(true);
+  });
+
+  test('seconds that do not parse are refused: the next render shows the field as stored', async () => {
+    const page = await openDemo(rig, 'board', 'Board', '', { storage: { nuvShowSec: '1' } });
+    const sec = (n: number) => cardByDesc(page, `f1 cut ${n}`).locator('[data-field="sec"]');
+    await sec(3).click();
+    await page.keyboard.type('soon');
+    await sec(1).click();
+    await page.keyboard.press('Control+A');
+    await page.keyboard.type('2,5');
+    await page.keyboard.press('Escape');
+    await cardByDesc(page, 'f1 cut 5').locator('.cut-no').click();
+    expect(await sec(3).textContent()).toBe('');
+    expect(await sec(1).textContent()).toBe('25');
   });
 
   test('placeholders show in empty fields and editable text is not draggable', async () => {

@@ -10,6 +10,7 @@ const logoTypes = 'image/png,image/svg+xml,image/webp,image/jpeg';
 export function renderAgenda(store: ProjectStore, container: HTMLElement): void {
   const project = store.get();
   const logo = imageSrc(resolveLogo(project)) || placeholderLogo;
+  const placeholder = logo === placeholderLogo;
   const items = chapterTable
     .filter((row) => row.kind !== 'agenda')
     .map((row, i) => {
@@ -23,7 +24,7 @@ export function renderAgenda(store: ProjectStore, container: HTMLElement): void 
     container,
     html`<p class="page-label">${tr('COVER · 首頁')}</p>
     <div class="page cover-page">
-      <button type="button" class="cover-logo" data-logo title="${tr('點擊替換 LOGO')}"><img src="${logo}" alt="LOGO" draggable="false"></button>
+      <button type="button" class="cover-logo${placeholder ? ' is-placeholder' : ''}" data-logo title="${tr('點擊替換 LOGO')}"><img src="${logo}" alt="LOGO" draggable="false"></button>
       <div class="cover-hint">${tr('點 LOGO 替換（建議透明 PNG）')}${project.meta.logo ? html` <button type="button" class="link-btn" data-logoreset>${tr('還原預設')}</button>` : ''}</div>
     </div>
     <p class="page-label">${tr('AGENDA · 目錄 · A5 橫')}</p>

@@ -2,6 +2,7 @@
 // start parameter: the benchmark runner (and the end-to-end tests, for the
 // dialogs no window button opens yet) reach the page through one global.
 import { normalizeProject, type ProjectStore } from '../core';
+import { renderBoard } from './board';
 import type { Shell } from './context';
 import { chooseAspect, namePrompt } from './dialogs';
 
@@ -13,10 +14,16 @@ export interface BoardBenchOptions {
   warmup?: number;
   /** Frames as full-size board JPEGs, as a real project holds them. */
   withImages?: boolean;
+  /** "rebuild": every card changes before each render (the shot-size row is
+   *  switched, as the "Size" toggle does), so every card is built anew;
+   *  "unchanged": the render after a change that leaves the cards as they
+   *  were (a click on the board background). */
+  mode?: 'rebuild' | 'unchanged';
 }
 
 export interface BoardBenchResult {
   cuts: number;
+  mode: 'rebuild' | 'unchanged';
   /** Milliseconds from the store's emit to the end of the next rendering
    *  update (style, layout and paint of the frame), one per run. */
   samples: number[];
@@ -71,6 +78,7 @@ async function benchBoardRender(store: ProjectStore, options: BoardBenchOptions 
   const cuts = options.cuts ?? 200;
   const runs = options.runs ?? 30;
   const warmup = options.warmup ?? 5;
+  const mode = options.mode ?? 'rebuild';
   store.replaceProject(normalizeProject(benchProject(cuts, options.withImages ?? true)));
   store.setChapter('storyboard');
   const once = () =>
@@ -78,6 +86,8 @@ async function benchBoardRender(store: ProjectStore, options: BoardBenchOptions 
       // Emitting at the start of a frame makes that frame's rendering update
       // the "next paint"; a message posted now is handled right after it.
       requestAnimationFrame(() => {
+        // Flipped without its own emit (and without touching the stored setting).
+        if (mode === 'rebuild') store.showShot = !store.showShot;
         const start = performance.now();
         store.emit();
         const channel = new MessageChannel();
@@ -92,7 +102,7 @@ async function benchBoardRender(store: ProjectStore, options: BoardBenchOptions 
   }
   const sorted = [...samples].sort((a, b) => a - b);
   const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return { cuts, samples, medianMs: at(0.5), p95Ms: at(0.95) };
+  return { cuts, mode, samples, medianMs: at(0.5), p95Ms: at(0.95) };
 }
 
 declare global {
@@ -103,6 +113,8 @@ declare global {
         benchBoardRender(options?: BoardBenchOptions): Promise<BoardBenchResult>;
         namePrompt: typeof namePrompt;
         chooseAspect: typeof chooseAspect;
+        /** The storyboard of one film in print mode, as the page builders get it. */
+        printBoard(filmId: string): HTMLElement;
       }
     | undefined;
 }
@@ -113,5 +125,10 @@ export function exposeBench(shell: Shell): void {
     benchBoardRender: (options) => benchBoardRender(shell.store, options),
     namePrompt,
     chooseAspect,
+    printBoard: (filmId) => {
+      const container = document.createElement('div');
+      renderBoard(shell.store, container, -1, new Set(), filmId);
+      return container;
+    },
   };
 }

@@ -4,6 +4,7 @@ import { aspectInfo, cutLabels, cutsPerPage, tr, trFormat, type Cut, type CutLab
 import { hasHover } from './device';
 import { feature } from './features';
 import { asText, html, imageSrc, setHtml, trusted, type SafeHtml } from './html';
+import { cardSlot, placeCards, type CardPiece } from './cardcache';
 import { secondsSummary, voScriptPanel } from './voscript';
 
 /** Open-rows entries: a cut id followed by ":vo" or ":sup". */
@@ -59,6 +60,11 @@ export function hiddenMarkers(cuts: readonly Cut[]): HiddenMarkers {
   return markers;
 }
 
+function slot(ctx: CardContext, src: string): number {
+  ctx.images.push(src);
+  return ctx.images.length - 1;
+}
+
 function markerButton(hidden: Cut[], side: 'head' | 'tail'): SafeHtml {
   const scout = hidden.some((cut) => cut.scoutRef) ? tr('（含場勘）') : '';
   const title = trFormat('隱藏 {n} 顆{scout}——點一下顯示回來', { n: hidden.length, scout });
@@ -66,6 +72,9 @@ function markerButton(hidden: Cut[], side: 'head' | 'tail'): SafeHtml {
 }
 
 interface CardContext {
+  /** Pictures of the card being built, by slot number: the markup only
+   *  names the slot (see cardcache.ts). */
+  images: string[];
   store: ProjectStore;
   labels: Map<string, CutLabel>;
   markers: HiddenMarkers;
@@ -92,7 +101,7 @@ function frameBox(cut: Cut, ctx: CardContext): SafeHtml {
     const meta = cut.scoutMeta;
     const badge = meta ? `${asText(meta.focal)}mm · ${meta.system === 's35' ? 'S35' : tr('全幅')}` : '';
     return html`<div class="cut-thumb scout${feature('recropScoutPhoto') ? ' can-pick' : ''}" data-scout="${cut.id}">
-      <img class="scout-img" src="${photo}" alt="" draggable="false" data-scoutimg="${cut.id}">
+      <img class="scout-img" data-img="${slot(ctx, photo)}" alt="" draggable="false" data-scoutimg="${cut.id}">
       ${badge ? html`<span class="scout-badge">${badge}</span>` : ''}
       ${hover && feature('saveImageFile') ? html`<button type="button" class="thumb-btn thumb-save" data-saveimg="${cut.id}" title="${tr('存這張場勘圖')}">⬇</button>` : ''}
       ${hover ? html`<button type="button" class="thumb-btn thumb-x" data-clearscout="${cut.id}" title="${tr('刪除這張場勘圖（分鏡不動）')}">✕</button>` : ''}
@@ -100,17 +109,23 @@ function frameBox(cut: Cut, ctx: CardContext): SafeHtml {
   }
   const image = imageSrc(cut.imageRef);
   if (print) {
-    return html`<div class="cut-thumb">${image ? html`<img src="${image}" alt="" draggable="false">` : ''}</div>`;
+    return html`<div class="cut-thumb">${image ? html`<img data-img="${slot(ctx, image)}" alt="" draggable="false">` : ''}</div>`;
   }
   const canPick = !!(feature('editCutImage') || (cut.sketch && feature('openSketchEditor')));
   return html`<div class="cut-thumb${canPick ? ' can-pick' : ''}" data-thumb="${cut.id}">
-    ${image ? html`<img src="${image}" alt="" draggable="false">` : html`<span class="thumb-empty">${tr('＋ 分鏡圖')}</span>`}
+    ${image ? html`<img data-img="${slot(ctx, image)}" alt="" draggable="false">` : html`<span class="thumb-empty">${tr('＋ 分鏡圖')}</span>`}
     ${hover && feature('openSketchEditor') ? html`<button type="button" class="thumb-btn thumb-sketch" data-sketch="${cut.id}" title="${tr('塗鴉分鏡（Apple Pencil／滑鼠）')}">✏️</button>` : ''}
     ${hover && image && feature('saveImageFile') ? html`<button type="button" class="thumb-btn thumb-save" data-saveimg="${cut.id}" title="${tr('把這張分鏡圖存成檔案')}">⬇</button>` : ''}
   </div>`;
 }
 
-function card(cut: Cut, position: number, ctx: CardContext): SafeHtml {
+function card(cut: Cut, position: number, ctx: CardContext): CardPiece {
+  ctx.images = [];
+  const markup = cardMarkup(cut, position, ctx);
+  return { markup, images: ctx.images, fresh: !ctx.print && ctx.flashIndex >= 0 && position >= ctx.flashIndex };
+}
+
+function cardMarkup(cut: Cut, position: number, ctx: CardContext): SafeHtml {
   const { store, labels, openRows, print } = ctx;
   const label = labels.get(cut.id);
   const classes = ['cut'];
@@ -198,15 +213,12 @@ export function renderBoard(
   openRows: OpenRows = new Set(),
   printFilmId: string | null = null,
 ): void {
-  setHtml(container, boardMarkup(store, flashIndex, openRows, printFilmId));
-}
-
-export function boardMarkup(store: ProjectStore, flashIndex = -1, openRows: OpenRows = new Set(), printFilmId: string | null = null): SafeHtml {
   const project = store.get();
   const print = !!printFilmId;
   const layout = boardLayout(store, printFilmId);
   const labels = cutLabels(project.cuts, project.films);
   const ctx: CardContext = {
+    images: [],
     store,
     labels,
     markers: print ? { head: [], after: new Map() } : hiddenMarkers(layout.cuts),
@@ -223,20 +235,28 @@ export function boardMarkup(store: ProjectStore, flashIndex = -1, openRows: Open
   if (layout.portrait) pageClass.push('portrait');
   if (layout.roomy) pageClass.push('comfy');
 
+  const cards: CardPiece[] = [];
   const pages: SafeHtml[] = [];
   for (let p = 0; p < layout.pages; p += 1) {
     const slots: SafeHtml[] = [];
     for (let i = p * layout.perPage; i < (p + 1) * layout.perPage; i += 1) {
       const cut = layout.shown[i];
-      slots.push(cut ? card(cut, i, ctx) : html`<div class="cut-slot" aria-hidden="true"></div>`);
+      if (cut) {
+        cards.push(card(cut, i, ctx));
+        slots.push(cardSlot(cards.length - 1));
+      } else {
+        slots.push(html`<div class="cut-slot" aria-hidden="true"></div>`);
+      }
     }
     const label = ['NUV', several ? asText(layout.film.name) : null, trFormat('頁 {a} / {b}', { a: p + 1, b: layout.pages }), format]
       .filter((part) => part !== null)
       .join(' · ');
     pages.push(html`<p class="page-label">${label}${summary}</p><div class="${pageClass.join(' ')}"><div class="cuts">${slots}</div></div>`);
   }
-  if (print) return html`${pages}`;
-  return html`${filmTabs(store, layout.film)}${switches(store, layout)}${store.showVoScript ? voScriptPanel(layout.shown, labels) : ''}${pages}`;
+  const frame = print
+    ? html`${pages}`
+    : html`${filmTabs(store, layout.film)}${switches(store, layout)}${store.showVoScript ? voScriptPanel(layout.shown, labels) : ''}${pages}`;
+  placeCards(container, frame, cards);
 }
 
 /** Rebuilds just the VO panel after a VO or seconds edit; the board itself

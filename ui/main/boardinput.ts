@@ -3,6 +3,7 @@
 // handlers are delegated and look their cut up by id each time.
 import { cutLabels, tr, trFormat } from '../core';
 import { boardLayout, refreshVoPanel } from './board';
+import { markCardTouched } from './cardcache';
 import type { Shell } from './context';
 import { addShotAfter } from './cutactions';
 import { bindEditKeys, fieldText, focusAtEnd, isEditableText, saveKeepingFocus } from './editing';
@@ -27,6 +28,7 @@ function cardById(board: HTMLElement, cutId: string): HTMLElement | undefined {
 
 function replayFlash(number: Element | null): void {
   if (!number) return;
+  markCardTouched(number.closest('.cut'));
   number.classList.remove('flash');
   void (number as HTMLElement).offsetWidth;
   number.classList.add('flash');
@@ -172,6 +174,7 @@ export function bindBoard(shell: Shell): void {
         return;
       }
       card.classList.toggle('sel', store.isSelected(cutId));
+      markCardTouched(card);
       document.dispatchEvent(new Event('nuv:selchange'));
       return;
     }
@@ -272,6 +275,9 @@ export function bindBoard(shell: Shell): void {
     const n = project.cuts.filter((cut) => cut.filmId === filmId).length;
     if (confirm(trFormat('刪除「{name}」？此路的 {n} 顆分鏡（含 Rundown 指派）會一併刪除。', { name: asText(film.name), n }))) store.deleteFilm(filmId);
   }
+
+  // A card typed into no longer matches its rendered markup.
+  board.addEventListener('input', (event) => markCardTouched(cardOf(event.target as Element)));
 
   board.addEventListener('focusout', (event) => {
     const field = event.target;

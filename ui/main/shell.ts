@@ -123,12 +123,19 @@ export function buildShell(store: ProjectStore, root: HTMLElement): Shell {
   };
   themeCaption();
 
+  let shownChapter: string | null = null;
+
   function mainRender(): void {
     const project = store.get();
     document.documentElement.style.setProperty('--cut-ar', String(aspectInfo(project.aspect).ratio));
     if (document.activeElement !== projName) projName.textContent = asText(project.meta.title);
     renderSidebar(store, sidebar);
 
+    // A different chapter starts at its top, not at the old chapter's scroll position.
+    if (store.currentChapter !== shownChapter) {
+      if (shownChapter !== null) window.scrollTo(0, 0);
+      shownChapter = store.currentChapter;
+    }
     const kind: ChapterKind = chapterKind(store.currentChapter);
     const shown: Record<ChapterKind, HTMLElement> = {
       agenda: areas.agenda,

@@ -1,0 +1,52 @@
+// Storyboard render benchmark: a full board render of a 200-cut film, from the
+// store's emit to the end of the next rendering update (style, layout and
+// paint of that frame), in Chromium, against a 16.7 ms frame.
+//   npm run bench:board [-- --cuts 200 --runs 40 --no-images]
+// The page-side measurement lives in the page itself (ui/main/bench.ts, on
+// `__nuvDebug` when the page is opened with the `bench` start parameter), so
+// the same call can be made inside the native host's web view.
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { startRig } from '../e2e/page/browser';
+
+const frameMs = 1000 / 60;
+
+function option(args: string[], name: string, fallback: number): number {
+  const i = args.indexOf(`--${name}`);
+  return i >= 0 ? Number(args[i + 1]) : fallback;
+}
+
+export async function main(args: string[]): Promise<void> {
+  const cuts = option(args, 'cuts', 200);
+  const runs = option(args, 'runs', 40);
+  const withImages = !args.includes('--no-images');
+  const rig = await startRig();
+  try {
+    const page = await rig.open('?lang=en&bench', { viewport: { width: 1440, height: 900 } });
+    const results = [];
+    for (const mode of ['rebuild', 'unchanged'] as const) {
+      const result = await page.evaluate((options) => globalThis.__nuvDebug!.benchBoardRender(options), { cuts, runs, warmup: 5, withImages, mode });
+      const rendered = await page.$$eval('#nuv-area .cut', (els) => els.length);
+      const summary = {
+        mode,
+        cuts: result.cuts,
+        cardsRendered: rendered,
+        withImages,
+        runs: result.samples.length,
+        medianMs: Number(result.medianMs.toFixed(2)),
+        p95Ms: Number(result.p95Ms.toFixed(2)),
+        frameMs: Number(frameMs.toFixed(2)),
+        medianFrames: Number((result.medianMs / frameMs).toFixed(2)),
+        p95Frames: Number((result.p95Ms / frameMs).toFixed(2)),
+        samples: result.samples,
+      };
+      results.push(summary);
+      console.log(
+        `board render (${mode}), ${cuts} cuts${withImages ? ' with frames' : ''}: median ${summary.medianMs} ms = ${summary.medianFrames} × a 16.7 ms frame; p95 ${summary.p95Ms} ms = ${summary.p95Frames} ×`,
+      );
+    }
+    mkdirSync('bench/out', { recursive: true });
+    writeFileSync('bench/out/board.json', JSON.stringify(results, null, 2));
+  } finally {
+    await rig.close();
+  }
+}
