@@ -15,3 +15,5 @@ export { ProjectStore, readFlag, parseSeconds, splitPassengers, undoLimit } from
 export type { Listener, Mutator, PackageCut, PackageFilm, ImportedFilms, ScoutMatch, ScoutExtra, CutTextKey, MetaTextKey, BlockTextKey, CallGroupKey, VehicleKey, ContactKey, RefTextKey, MilestoneDateKey, ShiftMode } from './store';
 export { catalogues, chapterCaption, chooseLanguage, currentLang, initLanguage, languages, setLanguage, tr, trFormat } from './i18n';
 export type { ChapterCaption, ChapterCaptionRow, FormatValues, InitLanguageOptions, Lang } from './i18n';
+export { environment, setEnvironment, memoryStorage, quietEnvironment } from './env';
+export type { CoreEnvironment, KeyValueStorage } from './env';

@@ -1,7 +1,6 @@
 // Page start-up: language, store, theme, window, keyboard, then the start
 // parameters.
-import { chapterRow, currentLang, initLanguage, ProjectStore, sampleProject } from '../core';
-import { setEnvironment } from '../core/env';
+import { chapterRow, currentLang, initLanguage, ProjectStore, sampleProject, setEnvironment } from '../core';
 import { inHost } from './bridge';
 import { exposeBench } from './bench';
 import { loadDemo } from './demo';

@@ -1,6 +1,6 @@
 // Light and dark themes. The palette lives in the style sheet under
 // [data-theme]; the choice persists under "nuvTheme".
-import { environment } from '../core/env';
+import { environment } from '../core';
 
 export type Theme = 'light' | 'dark';
 
