@@ -49,6 +49,7 @@ nuv::Result<nuv::AppContext> build_context_on_own_thread() {
 
 int usage() {
   std::cerr << "usage: nuv [--automation] [--dialog-answers FILE]\n"
+               "       nuv --serve-bridge-for-tests ORIGIN [--dialog-answers FILE]   (tests only)\n"
                "       nuv invoke NAME 'JSON'\n";
   return 2;
 }
@@ -62,12 +63,15 @@ int main(int argc, char** argv) {
   }
 
   nuv::ShellLaunch launch;
+  std::optional<std::string> test_bridge_origin;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--automation") {
       launch.automation = true;
     } else if (arg == "--dialog-answers" && i + 1 < argc) {
       launch.dialog_answers = argv[++i];
+    } else if (arg == "--serve-bridge-for-tests" && i + 1 < argc) {
+      test_bridge_origin = argv[++i];
     } else {
       return usage();
     }
@@ -78,6 +82,11 @@ int main(int argc, char** argv) {
   if (!context) {
     std::cerr << "the generated application context failed during creation: " << context.error() << "\n";
     return kContextFailure;
+  }
+  if (test_bridge_origin) {
+    auto served = nuv::serve_bridge_for_tests(*context, *test_bridge_origin, launch);
+    if (!served) std::cerr << served.error() << "\n";
+    return served ? 0 : 1;
   }
   if (auto ran = nuv::run_shell(*context, launch); !ran) {
     std::cerr << "error while running the NUV application: " << ran.error() << "\n";

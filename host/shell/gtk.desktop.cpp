@@ -2,18 +2,10 @@
 #include <chrono>
 
 #include "gtk.internal.hpp"
+#include "platform/directories.hpp"
 
 namespace nuv::gtk {
 namespace {
-
-constexpr int kAppData = 14;
-constexpr int kAppCache = 16;
-constexpr int kDocuments = 6;
-
-std::string joined(const char* base, const std::string& name) {
-  g_autofree char* path = g_build_filename(base, name.c_str(), nullptr);
-  return path;
-}
 
 void on_drag_data_received(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* data, guint, guint,
                            gpointer user_data) {
@@ -37,22 +29,7 @@ void on_drag_data_received(GtkWidget*, GdkDragContext*, gint, gint, GtkSelection
 
 }  // namespace
 
-Result<std::string> GtkDesktop::directory(int code) {
-  switch (code) {
-    case kAppData:
-      return joined(g_get_user_data_dir(), identifier_);
-    case kAppCache:
-      return joined(g_get_user_cache_dir(), identifier_);
-    case kDocuments: {
-      // Without a configured documents folder the home folder is the
-      // producer's natural place for projects.
-      const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
-      return std::string(documents != nullptr ? documents : g_get_home_dir());
-    }
-    default:
-      return fail("unknown directory code " + std::to_string(code));
-  }
-}
+Result<std::string> GtkDesktop::directory(int code) { return standard_directory(code, identifier_); }
 
 void GtkDesktop::remember_drop(std::vector<DroppedFile> files) { dropped_ = std::move(files); }
 

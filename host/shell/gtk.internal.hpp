@@ -51,6 +51,5 @@ struct Bridge {
 void register_scheme(WebKitWebContext* context, Bridge& bridge);
 std::string bridge_script(const std::string& token);
 void guard_navigation(WebKitWebView* view);
-std::string new_token();
 
 }  // namespace nuv::gtk

@@ -3,13 +3,11 @@
 // /__bridge/shell/NAME) and reads back JSON or raw bytes. Going through the
 // scheme is what lets byte answers reach the page unchanged; script-message
 // replies can only carry serialisable values.
-#include <sys/random.h>
-
 #include <cstring>
-#include <thread>
 
 #include "bridge/dispatcher.hpp"
 #include "embedded.hpp"
+#include "glib_task_runner.hpp"
 #include "gtk.internal.hpp"
 
 namespace nuv::gtk {
@@ -89,23 +87,6 @@ bool from_app_page(WebKitURISchemeRequest* request, const Bridge& bridge) {
   return diff == 0;
 }
 
-/** Delivers a task's outcome back on the main loop, where WebKit objects live. */
-class MainLoopTaskRunner final : public TaskRunner {
- public:
-  void spawn(std::function<Outcome()> task, Reply done) override {
-    std::thread([task = std::move(task), done = std::move(done)]() mutable {
-      auto* delivery = new std::pair<Reply, Outcome>(std::move(done), task());
-      g_idle_add(
-          [](gpointer data) -> gboolean {
-            std::unique_ptr<std::pair<Reply, Outcome>> owned(static_cast<std::pair<Reply, Outcome>*>(data));
-            owned->first(std::move(owned->second));
-            return G_SOURCE_REMOVE;
-          },
-          delivery);
-    }).detach();
-  }
-};
-
 Reply reply_to(WebKitURISchemeRequest* request) {
   // The request must outlive asynchronous answers (dialogs, pick_photos).
   auto held = std::shared_ptr<WebKitURISchemeRequest>(
@@ -139,7 +120,7 @@ void serve_bridge(WebKitURISchemeRequest* request, Bridge& bridge, std::string_v
     reply(Failure{Failure::Kind::Arguments, "invalid args for command `" + name + "`: not JSON"});
     return;
   }
-  static MainLoopTaskRunner runner;
+  static GlibTaskRunner runner;
   const bool handled = is_command ? dispatch(name, args, reply, runner)
                                   : serve_shell_call(name, args, reply, bridge.services);
   if (!handled) finish_text(request, 404, command_not_found(name));
@@ -171,22 +152,6 @@ void register_scheme(WebKitWebContext* context, Bridge& bridge) {
   webkit_web_context_register_uri_scheme(context, kScheme, on_request, &bridge, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
-}
-
-std::string new_token() {
-  unsigned char raw[32];
-  std::size_t filled = 0;
-  while (filled < sizeof raw) {
-    const ssize_t n = getrandom(raw + filled, sizeof raw - filled, 0);
-    if (n > 0) filled += static_cast<std::size_t>(n);
-  }
-  static const char digits[] = "0123456789abcdef";
-  std::string token;
-  for (unsigned char byte : raw) {
-    token += digits[byte >> 4];
-    token += digits[byte & 15];
-  }
-  return token;
 }
 
 std::string bridge_script(const std::string& token) {

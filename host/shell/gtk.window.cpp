@@ -4,6 +4,8 @@
 
 #include "app/test_seam.hpp"
 #include "gtk.internal.hpp"
+#include "platform/directories.hpp"
+#include "platform/random_token.hpp"
 #include "shell.hpp"
 
 namespace nuv {
@@ -73,9 +75,17 @@ Status run_shell(const AppContext& context, const ShellLaunch& launch) {
     dialogs = std::make_unique<GtkDialogs>(GTK_WINDOW(window.window));
   }
   GtkDesktop desktop(context.config.identifier);
-  Bridge bridge{new_token(), ShellServices{*dialogs, desktop}};
+  Bridge bridge{random_token(), ShellServices{*dialogs, desktop}};
 
-  GPtr<WebKitWebContext> web_context(webkit_web_context_new());
+  // Local storage (settings, recent projects, the last folder) must survive a
+  // restart: keep the web view's data in the app's own data folder.
+  const std::string data_dir = standard_directory(14, context.config.identifier).value();
+  const std::string cache_dir = standard_directory(16, context.config.identifier).value();
+  const std::string web_data = data_dir + "/webkit";
+  const std::string web_cache = cache_dir + "/webkit";
+  GPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
+      "base-data-directory", web_data.c_str(), "base-cache-directory", web_cache.c_str(), nullptr));
+  GPtr<WebKitWebContext> web_context(webkit_web_context_new_with_website_data_manager(data_manager.get()));
   register_scheme(web_context.get(), bridge);
   if (launch.automation) {
     webkit_web_context_set_automation_allowed(web_context.get(), TRUE);

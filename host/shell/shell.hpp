@@ -20,4 +20,12 @@ struct ShellLaunch {
 /** Opens the window `main` and runs the event loop until the user quits. */
 Status run_shell(const AppContext& context, const ShellLaunch& launch);
 
+/**
+ * Tests only (`--serve-bridge-for-tests ORIGIN`): serves the real dispatcher
+ * over HTTP on 127.0.0.1 to a test page of ORIGIN, so page flows that the
+ * window cannot enter (tablet mode) run against the real commands. Prints
+ * {"url":…,"token":…} on standard output and runs until killed.
+ */
+Status serve_bridge_for_tests(const AppContext& context, const std::string& origin, const ShellLaunch& launch);
+
 }  // namespace nuv
