@@ -73,17 +73,16 @@ Status copy_tree(const fs::path& source, const fs::path& target, const fs::path&
   std::error_code error;
   fs::directory_iterator entries(source, error);
   if (error) return fail(os_reason(error));
+  // A failure to read the next entry ends the loop with `error` set.
   for (const fs::directory_iterator end; entries != end; entries.increment(error)) {
-    if (error) return fail(os_reason(error));
     const fs::path from = entries->path();
     const fs::path to = target / from.filename();
-    if (fs::equivalent(from, outermost_target, error)) continue;
-    error.clear();
-    if (fs::is_directory(from, error)) {
+    std::error_code unknown;  // an entry that cannot be inspected is copied as a file, which then says why
+    if (fs::equivalent(from, outermost_target, unknown)) continue;
+    if (fs::is_directory(from, unknown)) {
       if (Status copied = copy_tree(from, to, outermost_target); !copied) return copied;
       continue;
     }
-    error.clear();
     if (const int failed = copy_file_contents(from, to); failed != 0) return fail(os_reason(failed));
   }
   if (error) return fail(os_reason(error));
@@ -142,8 +141,8 @@ Result<std::vector<ProjectEntry>> list_projects(const ListProjectsArgs& args) {
   fs::directory_iterator entries(args.parent, error);
   if (error) return listed;
   std::string buffer;  // one document at a time, its storage reused
+  // An entry that cannot be read ends the listing there; what was found stays.
   for (const fs::directory_iterator end; entries != end; entries.increment(error)) {
-    if (error) break;
     const fs::path path = entries->path();
     const fs::path name = path.filename();
     struct stat info {};
