@@ -41,7 +41,7 @@ constexpr uLong kUtf8NameFlag = 0x0800;         // general-purpose bit 11
 constexpr uLong kEncryptedFlag = 0x0001;
 constexpr std::uint64_t kZip32Limit = 0xFFFFFFFF;  // sizes and offsets at or past this need ZIP64
 constexpr std::uint64_t kMaxEntries = 0xFFFE;    // 0xFFFF in the end record means "see ZIP64"
-constexpr std::size_t kCopyBuffer = 1 << 20;
+constexpr std::size_t kCopyBuffer = 256 * 1024;
 
 bool lexists(const fs::path& path) {
   struct stat info {};
@@ -144,9 +144,13 @@ class PackageOutput {
 
   Status create(const fs::path& dst) {
     const auto refuse = [&](int error) { return fail("建立 " + path_text(dst) + " 失敗：" + os_reason(error)); };
-    name_ = dst.filename().native();
+    // The user chose this path: when it is a link, the file it points to is the one replaced.
+    std::error_code unresolved;
+    const fs::path chosen = fs::is_symlink(dst) ? fs::weakly_canonical(dst, unresolved) : dst;
+    const fs::path& path = unresolved ? dst : chosen;
+    name_ = path.filename().native();
     if (name_.empty() || name_ == "." || name_ == "..") return refuse(EISDIR);
-    const fs::path folder = dst.has_parent_path() ? dst.parent_path() : fs::path(".");
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     if (const int error = open_folder(folder.native(), folder_); error != 0) return refuse(error);
 
     struct stat old {};
@@ -438,7 +442,7 @@ class PackageReader {
   }
 
   /** Streams the entry's data into `out`, checking its length and CRC-32. */
-  Status copy(const Entry& entry, const std::string& name, FileInFolder& out, std::vector<char>& buffer) {
+  Status copy(const Entry& entry, const std::string& name, FileInFolder& out) {
     const auto reason = [&](const std::string& what) { return fail(name + ": " + what); };
     const uLong method = entry.info.compression_method;
     if (method != 0 && method != Z_DEFLATED) {
@@ -450,14 +454,15 @@ class PackageReader {
 
     std::uint64_t total = 0;
     for (;;) {
-      const int n = unzReadCurrentFile(zip_.get(), buffer.data(), static_cast<unsigned>(buffer.size()));
+      if (!buffer_) buffer_.reset(new char[kCopyBuffer]);  // no need to clear what is overwritten at once
+      const int n = unzReadCurrentFile(zip_.get(), buffer_.get(), static_cast<unsigned>(kCopyBuffer));
       if (n < 0) {
         unzCloseCurrentFile(zip_.get());
         return reason(read_reason(n));
       }
       if (n == 0) break;
       total += static_cast<unsigned>(n);
-      if (const int error = out.write(buffer.data(), static_cast<std::size_t>(n)); error != 0) {
+      if (const int error = out.write(buffer_.get(), static_cast<std::size_t>(n)); error != 0) {
         unzCloseCurrentFile(zip_.get());
         return fail(os_reason(error));
       }
@@ -511,6 +516,7 @@ class PackageReader {
   ArchiveFile archive_;
   UnzipPtr zip_;
   std::vector<Entry> entries_;
+  std::unique_ptr<char[]> buffer_;
 };
 
 // Folders are reopened for every entry; the last one is kept, since entries of
@@ -574,7 +580,6 @@ Status unpack_project(const UnpackProjectArgs& args) {
   if (const int error = open_folder(target.native(), root); error != 0) return fail(os_reason(error));
 
   TargetFolders folders(root.get());
-  std::vector<char> buffer(kCopyBuffer);
   for (const Entry& entry : reader.entries()) {
     const std::string name = entry.name();
     auto steps = enclosed_steps(entry, name);
@@ -594,7 +599,7 @@ Status unpack_project(const UnpackProjectArgs& args) {
     if (const int error = folders.open(*steps, folder); error != 0) return fail(os_reason(error));
     FileInFolder file;
     if (const int error = file.open(folder->get(), file_name); error != 0) return fail(os_reason(error));
-    if (auto copied = reader.copy(entry, name, file, buffer); !copied) return copied;
+    if (auto copied = reader.copy(entry, name, file); !copied) return copied;
     if (const int error = file.commit(); error != 0) return fail(os_reason(error));
   }
   return ok();

@@ -116,8 +116,9 @@ ParallelDeflater::Block* ParallelDeflater::take_block() {
 }
 
 Result<ParallelDeflater::Summary> ParallelDeflater::deflate(const Source& source, const Sink& sink) {
-  // Enough blocks in flight to keep every worker busy while the oldest is written out.
-  const std::size_t window = 4 * workers_.size();
+  // Enough blocks in flight to keep every worker busy while the oldest is written
+  // out, even when a busy machine is slow to wake the threads.
+  const std::size_t window = 8 * workers_.size();
   std::deque<Block*> in_flight;  // in stream order
   std::vector<std::uint8_t> history;
   Summary summary;

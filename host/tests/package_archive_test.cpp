@@ -202,6 +202,16 @@ TEST_F(PackageTest, FailedPackKeepsThePreviousPackage) {
   EXPECT_EQ(testing::names_in(package.parent_path()), std::set<std::string>{"demo.nuv"});
 }
 
+TEST_F(PackageTest, LinkedDestinationReplacesTheFileItPointsTo) {
+  write_text(project / "project.json", kProject);
+  write_text(scratch / "exports/real.nuv", "old package");
+  fs::create_directories(package.parent_path());
+  fs::create_symlink(scratch / "exports/real.nuv", package);
+  ASSERT_TRUE(pack_project({project.string(), package.string()}).ok());
+  EXPECT_TRUE(fs::is_symlink(package));
+  EXPECT_EQ(run("unzip -Z1 " + quoted(scratch / "exports/real.nuv")).text, "project.json\n");
+}
+
 TEST_F(PackageTest, PackageWrittenInsideTheProjectLeavesItselfOut) {
   write_text(project / "project.json", kProject);
   const fs::path inside = project / "export.nuv";
