@@ -32,6 +32,7 @@ export async function main(args: string[]): Promise<void> {
         cardsRendered: rendered,
         withImages,
         runs: result.samples.length,
+        minMs: Number(result.minMs.toFixed(2)),
         medianMs: Number(result.medianMs.toFixed(2)),
         p95Ms: Number(result.p95Ms.toFixed(2)),
         frameMs: Number(frameMs.toFixed(2)),
@@ -41,7 +42,7 @@ export async function main(args: string[]): Promise<void> {
       };
       results.push(summary);
       console.log(
-        `board render (${mode}), ${cuts} cuts${withImages ? ' with frames' : ''}: median ${summary.medianMs} ms = ${summary.medianFrames} × a 16.7 ms frame; p95 ${summary.p95Ms} ms = ${summary.p95Frames} ×`,
+        `board render (${mode}), ${cuts} cuts${withImages ? ' with frames' : ''}: min ${summary.minMs} ms, median ${summary.medianMs} ms = ${summary.medianFrames} × a 16.7 ms frame, p95 ${summary.p95Ms} ms = ${summary.p95Frames} ×`,
       );
     }
     mkdirSync('bench/out', { recursive: true });

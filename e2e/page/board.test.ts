@@ -3,7 +3,7 @@
 import type { Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
 import { startRig, type PageRig } from './browser';
-import { makeProject } from './fixtures';
+import { makeProject, tinyPng } from './fixtures';
 import { cardByDesc, cutDescs, cutNumbers, documentOf, openDemo, statusText, toolbarButtons, toolbarText } from './helpers';
 
 const demos = {
@@ -18,6 +18,7 @@ const demos = {
     .withSeconds(3, 4, undefined, 5)
     .build(),
   films: makeProject().titled('Films').withCuts(2).withFilm('f2', 'Version B').withCuts(3, 'f2').build(),
+  frames: makeProject().titled('Frames').withCuts(4).build(),
   'hidden-mate': makeProject().titled('Hidden mate').withCuts(3).grouped(1, 2).hidden(2).build(),
   scout: makeProject()
     .titled('Scout')
@@ -54,6 +55,9 @@ describe('pages and markers', () => {
     expect(await page.$$eval('#nuv-area .cut-slot', (els) => els.length)).toBe(8);
     expect(await page.$$eval('#nuv-area .hid-mark', (els) => els.length)).toBe(0);
     expect(await pageLabels(page)).toEqual(['NUV · Page 1 / 1 · A5 landscape']);
+    // The empty page still offers the way back.
+    await page.click('.hid-all');
+    expect(await cutNumbers(page)).toEqual(['SHOT 01', 'SHOT 02', 'SHOT 03']);
   });
 
   test('hidden runs share one marker: a head bar on the first shown card, a tail bar after a shown card', async () => {
@@ -93,6 +97,37 @@ describe('pages and markers', () => {
   test('with Duration on, every page label carries the seconds summary', async () => {
     const page = await openDemo(rig, 'board', 'Board', '', { storage: { nuvShowSec: '1' } });
     expect(await pageLabels(page)).toEqual(['NUV · Page 1 / 1 · A5 landscape · 12s total（15s -3） · 3 not set']);
+  });
+});
+
+describe('re-rendering', () => {
+  test('cards and frames that did not change keep their elements; a changed card is rebuilt around its decoded frame', async () => {
+    const page = await openDemo(rig, 'frames', 'Frames', '&bench');
+    await page.evaluate((png) => {
+      const store = globalThis.__nuvDebug!.store;
+      for (const cut of store.get().cuts) store.setImage(cut.id, png);
+    }, tinyPng);
+    const tag = () =>
+      page.evaluate(() =>
+        document.querySelectorAll<HTMLElement & { tag?: string }>('#nuv-area .cut').forEach((card, i) => {
+          card.tag = `card${i}`;
+          (card.querySelector('img') as HTMLImageElement & { tag?: string }).tag = `img${i}`;
+        }),
+      );
+    const tags = () =>
+      page.$$eval('#nuv-area .cut', (cards) =>
+        cards.map((card) => [(card as HTMLElement & { tag?: string }).tag ?? 'new', (card.querySelector('img') as HTMLImageElement & { tag?: string }).tag ?? 'new']),
+      );
+    await tag();
+    await page.click('#nuv-area .board-page', { position: { x: 5, y: 5 } });
+    expect(await tags()).toEqual([['card0', 'img0'], ['card1', 'img1'], ['card2', 'img2'], ['card3', 'img3']]);
+
+    await cardByDesc(page, 'f1 cut 2').locator('.cut-no').click();
+    const after = await tags();
+    expect(after[1][0]).toBe('new');
+    expect(after[1][1]).toMatch(/^img/);
+    expect([after[0], after[2], after[3]]).toEqual([['card0', 'img0'], ['card2', 'img2'], ['card3', 'img3']]);
+    expect(await page.$eval('#nuv-area .cut.sel img', (img) => (img as HTMLImageElement).src)).toBe(tinyPng);
   });
 });
 

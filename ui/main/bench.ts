@@ -27,6 +27,8 @@ export interface BoardBenchResult {
   /** Milliseconds from the store's emit to the end of the next rendering
    *  update (style, layout and paint of the frame), one per run. */
   samples: number[];
+  /** The fastest run: the least disturbed by other work on the machine. */
+  minMs: number;
   medianMs: number;
   p95Ms: number;
 }
@@ -102,7 +104,7 @@ async function benchBoardRender(store: ProjectStore, options: BoardBenchOptions 
   }
   const sorted = [...samples].sort((a, b) => a - b);
   const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return { cuts, mode, samples, medianMs: at(0.5), p95Ms: at(0.95) };
+  return { cuts, mode, samples, minMs: sorted[0], medianMs: at(0.5), p95Ms: at(0.95) };
 }
 
 declare global {

@@ -65,9 +65,17 @@ function slot(ctx: CardContext, src: string): number {
   return ctx.images.length - 1;
 }
 
-function markerButton(hidden: Cut[], side: 'head' | 'tail'): SafeHtml {
+function hiddenTitle(hidden: Cut[]): string {
   const scout = hidden.some((cut) => cut.scoutRef) ? tr('（含場勘）') : '';
-  const title = trFormat('隱藏 {n} 顆{scout}——點一下顯示回來', { n: hidden.length, scout });
+  return trFormat('隱藏 {n} 顆{scout}——點一下顯示回來', { n: hidden.length, scout });
+}
+
+function revealAll(hidden: Cut[]): SafeHtml {
+  return html`<button type="button" class="hid-all" data-showcuts="${JSON.stringify(hidden.map((cut) => cut.id))}">${hiddenTitle(hidden)}</button>`;
+}
+
+function markerButton(hidden: Cut[], side: 'head' | 'tail'): SafeHtml {
+  const title = hiddenTitle(hidden);
   return html`<button type="button" class="hid-mark hid-${side}" data-showcuts="${JSON.stringify(hidden.map((cut) => cut.id))}" title="${title}" aria-label="${title}"></button>`;
 }
 
@@ -244,6 +252,10 @@ export function renderBoard(
       if (cut) {
         cards.push(card(cut, i, ctx));
         slots.push(cardSlot(cards.length - 1));
+      } else if (i === 0 && ctx.markers.head.length > 0) {
+        // Every cut of the film is hidden: no card to hang a marker on, so
+        // the first empty slot offers to bring them back.
+        slots.push(html`<div class="cut-slot">${revealAll(ctx.markers.head)}</div>`);
       } else {
         slots.push(html`<div class="cut-slot" aria-hidden="true"></div>`);
       }

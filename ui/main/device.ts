@@ -5,8 +5,13 @@ export function isTouchTablet(): boolean {
   return (navigator.maxTouchPoints ?? 0) >= 2;
 }
 
+let hoverQuery: MediaQueryList | null = null;
+
 export function hasHover(): boolean {
-  return typeof matchMedia === 'function' && matchMedia('(hover: hover)').matches;
+  if (typeof matchMedia !== 'function') return false;
+  // One live query: it follows a mouse plugged into a tablet, and reading it is cheap.
+  hoverQuery ??= matchMedia('(hover: hover)');
+  return hoverQuery.matches;
 }
 
 /** The window width the page is laid out for. */
