@@ -1,0 +1,45 @@
+// Which MIME type a picture file gets when we read its bytes ourselves (the
+// host hands us bytes, not typed files), by the extension after the last dot.
+
+function extensionOf(name: string): string {
+  const dot = name.lastIndexOf('.');
+  return dot < 0 ? '' : name.slice(dot + 1).toLowerCase();
+}
+
+const desktopTypes: Record<string, string> = {
+  jpg: 'image/jpeg',
+  jpeg: 'image/jpeg',
+  png: 'image/png',
+  gif: 'image/gif',
+  webp: 'image/webp',
+  bmp: 'image/bmp',
+};
+
+// Phone photo libraries hand out HEIC; the other desktop formats but bmp.
+const tabletTypes: Record<string, string> = {
+  heic: 'image/heic',
+  heif: 'image/heif',
+  png: 'image/png',
+  gif: 'image/gif',
+  webp: 'image/webp',
+};
+
+function lookUp(table: Record<string, string>, name: string): string {
+  const extension = extensionOf(name);
+  return Object.hasOwn(table, extension) ? table[extension] : 'image/jpeg';
+}
+
+export function desktopImageType(name: string): string {
+  return lookUp(desktopTypes, name);
+}
+
+export function tabletImageType(name: string): string {
+  return lookUp(tabletTypes, name);
+}
+
+export const scoutPhotoExtensions = ['jpg', 'jpeg', 'png', 'webp', 'heic', 'gif', 'bmp'];
+
+/** The last segment of a path, whichever separator the system uses. */
+export function baseNameOf(path: string): string {
+  return path.split(/[\\/]/).pop() ?? '';
+}

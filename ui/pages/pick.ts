@@ -1,0 +1,73 @@
+// Choosing picture files. Tablets get the system photo picker through the
+// host (the web chooser there only offers a few recent photos); everywhere
+// else, and whenever the picker fails, the web view's own file chooser.
+import { tr } from '../core';
+import { invokeCommand } from '../main/bridge';
+import { isTouchTablet } from '../main/device';
+import { html, htmlElement } from '../main/html';
+import { baseNameOf, tabletImageType } from './file-types';
+
+function waitToast(text: string): HTMLElement {
+  const toast = htmlElement(html`<div class="nuv-toast intake-toast" role="status">${text}</div>`);
+  toast.addEventListener('click', () => toast.remove());
+  document.body.appendChild(toast);
+  return toast;
+}
+
+async function pickPhotos(multiple: boolean): Promise<File[]> {
+  const paths = await invokeCommand<string[]>('pick_photos', { limit: multiple ? 0 : 1 });
+  const files: File[] = [];
+  for (const path of paths) {
+    const bytes = await invokeCommand<ArrayBuffer>('read_file', { path });
+    const name = baseNameOf(path) || 'photo.jpg';
+    files.push(new File([bytes], name, { type: tabletImageType(name) }));
+  }
+  return files;
+}
+
+let openInput: { input: HTMLInputElement; settle: (files: File[]) => void } | null = null;
+
+/** Resolves to the chosen files, or to an empty list when the chooser is
+ *  cancelled (if the web view says so) or replaced by a newer one. */
+function chooseWithInput(accept: string, multiple: boolean): Promise<File[]> {
+  // Only one chooser at a time: a chooser left open by a cancel nobody
+  // reported is discarded here.
+  if (openInput) {
+    openInput.input.remove();
+    openInput.settle([]);
+  }
+  const input = document.createElement('input');
+  input.type = 'file';
+  input.accept = accept;
+  input.multiple = multiple;
+  input.style.cssText = 'position:fixed;left:-9999px;top:0;width:1px;height:1px;opacity:0';
+  document.body.appendChild(input);
+  return new Promise((resolve) => {
+    const entry = {
+      input,
+      settle: (files: File[]) => {
+        if (openInput === entry) openInput = null;
+        input.remove();
+        resolve(files);
+      },
+    };
+    openInput = entry;
+    input.addEventListener('change', () => entry.settle(Array.from(input.files ?? [])));
+    input.addEventListener('cancel', () => entry.settle([]));
+    input.click();
+  });
+}
+
+export async function pickFiles(accept: string, multiple: boolean): Promise<File[]> {
+  if (isTouchTablet() && accept.startsWith('image')) {
+    const toast = waitToast(tr('正在準備照片…（在 iCloud 的原檔會先下載）'));
+    try {
+      return await pickPhotos(multiple);
+    } catch (error) {
+      console.warn('PHPicker 失敗，退回網頁選擇器', error);
+    } finally {
+      toast.remove();
+    }
+  }
+  return chooseWithInput(accept, multiple);
+}
