@@ -1,6 +1,5 @@
 import { installHostDropLayer } from './main/drop';
 import { startPage } from './main/startup';
-import './project';
 import { provideImageIntake } from './pages/image-intake';
 
 installHostDropLayer();
