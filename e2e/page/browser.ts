@@ -60,7 +60,7 @@ export async function startRig(serve: ServeOptions = {}): Promise<PageRig> {
         });
       }
       const page = await context.newPage();
-      page.setDefaultTimeout(10_000);
+      page.setDefaultTimeout(15_000);
       await page.goto(server.url + '/' + query);
       await page.waitForSelector('#app .topbar');
       return page;

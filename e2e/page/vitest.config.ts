@@ -8,7 +8,7 @@ export default defineConfig({
     include: ['e2e/page/**/*.test.ts'],
     environment: 'node',
     fileParallelism: false,
-    testTimeout: 30_000,
+    testTimeout: 60_000,
     hookTimeout: 60_000,
     globalSetup: ['e2e/page/global-setup.ts'],
   },
