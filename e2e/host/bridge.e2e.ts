@@ -1,8 +1,9 @@
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchNuv, PageRejection, type Session } from './webdriver';
+import { launchNuv, NUV, PageRejection, type Session } from './webdriver';
 
 const work = mkdtempSync(join(tmpdir(), 'nuv-e2e-'));
 const answers = join(work, 'answers.jsonl');
@@ -159,3 +160,22 @@ describe('the window', () => {
     expect(rect.width).toBeGreaterThanOrEqual(900);
   });
 });
+
+describe('automation', () => {
+  it('ends the app when the WebDriver session ends', async () => {
+    const second = await launchNuv();
+    const before = nuvProcesses();
+    await second.end();
+    const until = Date.now() + 10_000;
+    while (Date.now() < until && nuvProcesses().length >= before.length) await new Promise((r) => setTimeout(r, 200));
+    expect(nuvProcesses().length).toBe(before.length - 1);
+  });
+});
+
+function nuvProcesses(): string[] {
+  try {
+    return execFileSync('pgrep', ['-f', `${NUV} --automation`], { encoding: 'utf8' }).trim().split('\n').filter(Boolean);
+  } catch {
+    return [];
+  }
+}

@@ -98,7 +98,8 @@ TEST(Dispatch, ByteAnswersStayBytesAndErrorsAreTheCommandsText) {
   EXPECT_EQ(*bytes, (Bytes{0x00, 0x01, 0xff, '{'}));
 
   const std::string missing = Json{{"path", (dir / "nope").string()}}.dump();
-  const Failure* failure = failure_of(call("read_file", missing.c_str()));
+  const Seen missing_read = call("read_file", missing.c_str());
+  const Failure* failure = failure_of(missing_read);
   ASSERT_NE(failure, nullptr);
   EXPECT_EQ(failure->kind, Failure::Kind::Command);
   EXPECT_EQ(failure->text.rfind("讀取 " + (dir / "nope").string() + " 失敗：", 0), 0u) << failure->text;
@@ -123,7 +124,8 @@ TEST(Dispatch, PhotoCommandsAnswerTheirErrorAndPickPhotosRunsAsATask) {
   ASSERT_NE(std::get_if<Failure>(&*picked), nullptr);
   EXPECT_EQ(std::get<Failure>(*picked).text, "原生照片選擇器僅 iOS 提供");
 
-  const Failure* saved = failure_of(call("save_to_photos", R"({"path": "/whatever.jpg"})"));
+  const Seen saved_call = call("save_to_photos", R"({"path": "/whatever.jpg"})");
+  const Failure* saved = failure_of(saved_call);
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved->text, "僅 iOS 支援");
   EXPECT_EQ(runner.spawned, 1) << "synchronous commands never go to the task runtime";
