@@ -1,5 +1,6 @@
 import { installHostDropLayer } from './main/drop';
 import { startPage } from './main/startup';
+import './project';
 import { provideImageIntake } from './pages/image-intake';
 
 installHostDropLayer();

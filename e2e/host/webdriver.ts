@@ -79,6 +79,36 @@ export class Session {
     await this.command('POST', `/element/${element}/click`, {});
   }
 
+  /** Types into an element as the keyboard would; "\uE009" holds Control down, "\uE03D" Meta. */
+  async sendKeys(css: string, text: string): Promise<void> {
+    const found = await this.command<Record<string, string>>('POST', '/element', { using: 'css selector', value: css });
+    const element = Object.values(found)[0];
+    await this.command('POST', `/element/${element}/value`, { text });
+  }
+
+  /** The text of the open alert or confirmation, or null when none is open. */
+  async alertText(): Promise<string | null> {
+    try {
+      return await this.command<string>('GET', '/alert/text');
+    } catch {
+      return null;
+    }
+  }
+
+  /** Waits for an alert or confirmation and answers it (OK or Cancel); returns its text. */
+  async answerAlert(accept: boolean, timeoutMs = 15000): Promise<string> {
+    const until = Date.now() + timeoutMs;
+    for (;;) {
+      const text = await this.alertText();
+      if (text !== null) {
+        await this.command('POST', accept ? '/alert/accept' : '/alert/dismiss', {});
+        return text;
+      }
+      if (Date.now() > until) throw new Error('no alert appeared');
+      await sleep(100);
+    }
+  }
+
   async screenshot(): Promise<Buffer> {
     return Buffer.from(await this.command<string>('GET', '/screenshot'), 'base64');
   }
@@ -119,6 +149,8 @@ export class PageRejection extends Error {
 
 export interface LaunchOptions {
   args?: string[];
+  /** Extra environment for the browser process (WebKitWebDriver passes its own on), e.g. HOME. */
+  env?: Record<string, string>;
 }
 
 /** Starts WebKitWebDriver and a session on build/nuv with `--automation`; waits for the page to render. */
@@ -126,6 +158,7 @@ export async function launchNuv(options: LaunchOptions = {}): Promise<Session> {
   const port = await freePort();
   const driver = spawn('/usr/bin/WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
     stdio: ['ignore', 'ignore', 'inherit'],
+    env: { ...process.env, ...options.env },
   });
   const base = `http://127.0.0.1:${port}`;
   const until = Date.now() + 15000;

@@ -1,0 +1,78 @@
+// The project's life inside the host: wiring of the top bar's save, save-as
+// and hub buttons, the autosave and the outside-change poll, and at start-up
+// the reopening of the folder the producer worked in last.
+import { normalizeProject, type ProjectStore } from '../core';
+import { appDataDir, invokeCommand } from '../main/bridge';
+import { isTouchTablet } from '../main/device';
+import { feature } from '../main/features';
+import { onCreate } from './create';
+import { documentsRoot } from './folders';
+import { openHub, type HubActions } from './hub';
+import { lastProjectDir, relocateRecents } from './memory';
+import { listProjects, onImportPacked, onOpenDir, onOpenNuvFile, onOpenOther, onOpenPacked, onOpenSample } from './open';
+import { withoutTrailingSlashes } from './paths';
+import { installAutosave, installDocument, loadProjectFolder, showSaveState } from './saving';
+import { startOutsideChangePoll } from './watch';
+
+export function hubActions(store: ProjectStore): HubActions {
+  const importCameraPackage = feature('importCameraPackage');
+  const actions: HubActions = {
+    onCreate: (kind) => onCreate(store, kind),
+    onOpenDir: (dir) => onOpenDir(store, dir),
+    onOpenOther: () => onOpenOther(store),
+    onOpenSample: () => onOpenSample(store),
+    onOpenPacked: (path) => onOpenPacked(store, path),
+    onOpenNuvFile: () => onOpenNuvFile(store),
+  };
+  if (importCameraPackage) actions.onImportZODI = () => importCameraPackage(store);
+  if (isTouchTablet()) {
+    actions.onImportPacked = () => onImportPacked(store);
+    actions.list = listProjects;
+  }
+  return actions;
+}
+
+const oldProjectsFolder = 'NUV案子';
+
+/** Tablets used to keep projects in the app's data folder, out of the
+ *  producer's reach; they now live in the documents folder. */
+async function moveOldProjectsFolder(): Promise<void> {
+  try {
+    const from = `${withoutTrailingSlashes(await appDataDir())}/${oldProjectsFolder}`;
+    const to = `${await documentsRoot()}/${oldProjectsFolder}`;
+    if ((await invokeCommand<boolean>('move_dir', { src: from, dst: to })) !== true) return;
+    relocateRecents(from, to);
+  } catch {
+    // The projects stay where they were and remain reachable from there.
+  }
+}
+
+async function reopenLastProject(store: ProjectStore): Promise<boolean> {
+  const dir = lastProjectDir();
+  if (dir === null) return false;
+  try {
+    await installDocument(store, normalizeProject(await loadProjectFolder(dir)));
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+/** A `demo` start parameter asks for a sample; reopening the last folder as
+ *  well would leave the sample on screen tied to that folder, and the next
+ *  autosave would write the sample over the producer's project. */
+function demoRequested(): boolean {
+  return !!new URLSearchParams(location.search).get('demo');
+}
+
+export function startLifecycle(store: ProjectStore): void {
+  startOutsideChangePoll(store);
+  installAutosave(store);
+  showSaveState();
+  void (async () => {
+    const tablet = isTouchTablet();
+    if (tablet) await moveOldProjectsFolder();
+    const reopened = !demoRequested() && (await reopenLastProject(store));
+    if (!reopened && tablet) openHub(hubActions(store));
+  })();
+}
