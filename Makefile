@@ -43,7 +43,7 @@ install: build
 	cmake --install $(BUILD_DIR)
 
 test: deps build
-	$(MAKE) test-host-unit test-page-unit test-page-e2e test-host-e2e
+	$(MAKE) -k test-host-unit test-page-unit test-page-e2e test-host-e2e
 
 test-host-unit:
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j2
