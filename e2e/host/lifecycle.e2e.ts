@@ -114,7 +114,7 @@ describe('a new project', () => {
     const saved = readProject(trip);
     expect([saved.meta.title, saved.aspect, saved.mode]).toEqual(['Trip', '9:16', 'ppm']);
     await waitForTitle(nuv, 'Trip');
-    expect(await nuv.run(`return document.querySelector('.hub-overlay')`)).toBeNull();
+    await nuv.waitFor(`return !document.querySelector('.hub-overlay')`);
     expect(dialogLog().at(-1)).toMatchObject({ kind: 'save', title: 'Name the project (a folder is created with this name)', defaultPath: 'Untitled project' });
     const memory = await nuv.run<{ last: string; recents: { dir: string; title: string }[] }>(
       `return { last: localStorage.getItem('lastProjectDir'), recents: JSON.parse(localStorage.getItem('recentProjects')) }`,
@@ -241,7 +241,7 @@ describe('the next start', () => {
     await nuv.click('.hub-overlay [data-hubopen]');
     await waitForTitle(nuv, 'From notes');
     await waitForSaveState(nuv, 'Notes・Saved');
-    expect(await nuv.run(`return document.querySelector('.hub-overlay')`)).toBeNull();
+    await nuv.waitFor(`return !document.querySelector('.hub-overlay')`);
     expect(dialogLog().at(-1)).toMatchObject({
       kind: 'open',
       title: 'Open project: pick project.json or a packaged .nuv',
