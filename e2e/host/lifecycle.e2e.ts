@@ -103,10 +103,32 @@ afterAll(async () => {
 describe('a new project', () => {
   it('is created in a folder of its own, after the frame aspect is chosen', async () => {
     expect(await saveState(nuv)).toBe('Not saved yet (click “Save Project” to pick a folder)');
-    answerNextDialog(trip);
+    // Content without a folder is never autosaved; saving asks for a folder, and Cancel leaves it as it was.
+    await renameInPage(nuv, 'Sketch of an idea');
+    expect(await saveState(nuv)).toBe('Not saved yet (click “Save Project” to pick a folder)');
+    answerNextDialog(null);
+    await nuv.click('#btn-save');
+    await nuv.waitFor(`return true`);
+    const until = Date.now() + 5000;
+    while (dialogLog().length === 0 && Date.now() < until) await sleep(50);
+    expect(dialogLog()).toEqual([expect.objectContaining({ kind: 'save', title: 'Name the project (a folder is created with this name)', defaultPath: 'Sketch of an idea' })]);
+    expect(await saveState(nuv)).toBe('Not saved yet (click “Save Project” to pick a folder)');
+
+    // Replacing it asks first; declining changes nothing.
     await nuv.click('#btn-hub');
     await nuv.waitFor(`return document.querySelector('.hub-overlay [data-hubnew="ppm"]')`);
     await nuv.click('.hub-overlay [data-hubnew="ppm"]');
+    expect(await nuv.answerAlert(false)).toBe('Current content isn’t saved as a project and will be lost if you switch. Continue?');
+    await sleep(300);
+    expect(await nuv.run(`return [!!document.querySelector('.hub-overlay'), !!document.querySelector('.nd-aspect'), document.getElementById('proj-name').textContent]`)).toEqual([
+      true,
+      false,
+      'Sketch of an idea',
+    ]);
+
+    answerNextDialog(trip);
+    await nuv.click('.hub-overlay [data-hubnew="ppm"]');
+    expect(await nuv.answerAlert(true)).toContain('Continue?');
     await nuv.waitFor(`return document.querySelector('.nd-aspect[data-aspect="9:16"]')`);
     await nuv.click('.nd-aspect[data-aspect="9:16"]');
     await waitForSaveState(nuv, 'Trip・Saved');
@@ -299,7 +321,32 @@ describe('the next start', () => {
     expect(remembered.map((r) => r.dir)).toEqual([join(packages, 'Trip 2'), tripCopy]);
     expect(await saveState(nuv)).toBe('Trip 2・Saved');
 
+    // Cancelling the open dialog keeps the hub open, with nothing changed.
+    answerNextDialog(null);
+    await nuv.click('.hub-overlay [data-hubopen]');
+    await sleep(1000);
+    expect(await rows()).toEqual([join(packages, 'Trip 2'), tripCopy]);
+    expect(await saveState(nuv)).toBe('Trip 2・Saved');
+
     await nuv.sendKeys('.hub-overlay .hub-close', '\uE00C');
+    await nuv.waitFor(`return !document.querySelector('.hub-overlay')`);
+  });
+
+  it('shows a recent record without a title as an untitled project, with its date', async () => {
+    const at = new Date(2026, 2, 7, 15, 30).getTime();
+    await nuv.run(
+      `const list = JSON.parse(localStorage.getItem('recentProjects'));
+       list.push({ dir: '/nowhere/Blank', title: '', at: ${at} });
+       localStorage.setItem('recentProjects', JSON.stringify(list)); return true;`,
+    );
+    await nuv.click('#btn-hub');
+    await nuv.waitFor(`return document.querySelector('.hub-row[data-dir="/nowhere/Blank"]')`);
+    const row = await nuv.run<string[]>(
+      `const row = document.querySelector('.hub-row[data-dir="/nowhere/Blank"]');
+       return [row.querySelector('.hub-rtitle').textContent, row.querySelector('.hub-rpath').textContent, row.querySelector('.hub-rdate').textContent]`,
+    );
+    expect(row).toEqual(['Untitled project', '/nowhere/Blank', '2026/3/7']);
+    await nuv.click('.hub-overlay .hub-close');
     await nuv.waitFor(`return !document.querySelector('.hub-overlay')`);
   });
 });

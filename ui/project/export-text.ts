@@ -2,7 +2,7 @@
 import { tr } from '../core';
 import { invokeCommand, saveDialog } from '../main/bridge';
 
-function utf8Base64(text: string): string {
+export function utf8Base64(text: string): string {
   const bytes = new TextEncoder().encode(text);
   let binary = '';
   const chunk = 0x8000;
