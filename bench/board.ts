@@ -1,6 +1,8 @@
 // Storyboard render benchmark: a full board render of a 200-cut film, from the
 // store's emit to the end of the next rendering update (style, layout and
-// paint of that frame), in Chromium, against a 16.7 ms frame.
+// paint of that frame), in Chromium, against a 16.7 ms frame. The same frame
+// without any render is measured alongside as the floor of the browser's own
+// frame work.
 //   npm run bench:board [-- --cuts 200 --runs 40 --no-images]
 // The page-side measurement lives in the page itself (ui/main/bench.ts, on
 // `__nuvDebug` when the page is opened with the `bench` start parameter), so
@@ -23,7 +25,7 @@ export async function main(args: string[]): Promise<void> {
   try {
     const page = await rig.open('?lang=en&bench', { viewport: { width: 1440, height: 900 } });
     const results = [];
-    for (const mode of ['rebuild', 'unchanged'] as const) {
+    for (const mode of ['rebuild', 'unchanged', 'no-render'] as const) {
       const result = await page.evaluate((options) => globalThis.__nuvDebug!.benchBoardRender(options), { cuts, runs, warmup: 5, withImages, mode });
       const rendered = await page.$$eval('#nuv-area .cut', (els) => els.length);
       const summary = {

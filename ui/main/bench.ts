@@ -17,13 +17,17 @@ export interface BoardBenchOptions {
   /** "rebuild": every card changes before each render (the shot-size row is
    *  switched, as the "Size" toggle does), so every card is built anew;
    *  "unchanged": the render after a change that leaves the cards as they
-   *  were (a click on the board background). */
-  mode?: 'rebuild' | 'unchanged';
+   *  were (a click on the board background);
+   *  "no-render": the same frame with no emit at all, the floor that the
+   *  browser's own frame work sets under every figure. */
+  mode?: BenchMode;
 }
+
+export type BenchMode = 'rebuild' | 'unchanged' | 'no-render';
 
 export interface BoardBenchResult {
   cuts: number;
-  mode: 'rebuild' | 'unchanged';
+  mode: BenchMode;
   /** Milliseconds from the store's emit to the end of the next rendering
    *  update (style, layout and paint of the frame), one per run. */
   samples: number[];
@@ -91,7 +95,9 @@ async function benchBoardRender(store: ProjectStore, options: BoardBenchOptions 
         // Flipped without its own emit (and without touching the stored setting).
         if (mode === 'rebuild') store.showShot = !store.showShot;
         const start = performance.now();
-        store.emit();
+        if (mode !== 'no-render') store.emit();
+        // Something must change for the frame to have rendering work at all.
+        else document.documentElement.style.setProperty('--bench-tick', String(start));
         const channel = new MessageChannel();
         channel.port1.onmessage = () => resolve(performance.now() - start);
         channel.port2.postMessage(null);

@@ -4,7 +4,7 @@ import { aspectInfo, cutLabels, cutsPerPage, tr, trFormat, type Cut, type CutLab
 import { hasHover } from './device';
 import { feature } from './features';
 import { asText, html, imageSrc, setHtml, trusted, type SafeHtml } from './html';
-import { cardSlot, placeCards, type CardPiece } from './cardcache';
+import { cardSlot, placeBlocks, placeFresh, type BoardBlock, type CardPiece } from './cardcache';
 import { secondsSummary, voScriptPanel } from './voscript';
 
 /** Open-rows entries: a cut id followed by ":vo" or ":sup". */
@@ -243,15 +243,19 @@ export function renderBoard(
   if (layout.portrait) pageClass.push('portrait');
   if (layout.roomy) pageClass.push('comfy');
 
-  const cards: CardPiece[] = [];
-  const pages: SafeHtml[] = [];
+  const pages: BoardBlock[] = [];
+  const allCards: CardPiece[] = [];
   for (let p = 0; p < layout.pages; p += 1) {
+    const cards: CardPiece[] = [];
     const slots: SafeHtml[] = [];
     for (let i = p * layout.perPage; i < (p + 1) * layout.perPage; i += 1) {
       const cut = layout.shown[i];
       if (cut) {
-        cards.push(card(cut, i, ctx));
-        slots.push(cardSlot(cards.length - 1));
+        const piece = card(cut, i, ctx);
+        cards.push(piece);
+        allCards.push(piece);
+        // Slots count within their page on screen, across the board in print.
+        slots.push(cardSlot((print ? allCards : cards).length - 1));
       } else if (i === 0 && ctx.markers.head.length > 0) {
         // Every cut of the film is hidden: no card to hang a marker on, so
         // the first empty slot offers to bring them back.
@@ -263,12 +267,20 @@ export function renderBoard(
     const label = ['NUV', several ? asText(layout.film.name) : null, trFormat('頁 {a} / {b}', { a: p + 1, b: layout.pages }), format]
       .filter((part) => part !== null)
       .join(' · ');
-    pages.push(html`<p class="page-label">${label}${summary}</p><div class="${pageClass.join(' ')}"><div class="cuts">${slots}</div></div>`);
+    const sheet = html`<p class="page-label">${label}${summary}</p><div class="${pageClass.join(' ')}"><div class="cuts">${slots}</div></div>`;
+    pages.push({ markup: print ? sheet : html`<section class="board-sheet">${sheet}</section>`, cards });
   }
-  const frame = print
-    ? html`${pages}`
-    : html`${filmTabs(store, layout.film)}${switches(store, layout)}${store.showVoScript ? voScriptPanel(layout.shown, labels) : ''}${pages}`;
-  placeCards(container, frame, cards);
+  if (print) {
+    // Print pages go straight into a fresh container, label and page side by side.
+    placeFresh(container, html`${pages.map((page) => page.markup)}`, allCards);
+    return;
+  }
+  const blocks: BoardBlock[] = [
+    { markup: filmTabs(store, layout.film), cards: [] },
+    { markup: switches(store, layout), cards: [] },
+  ];
+  if (store.showVoScript) blocks.push({ markup: voScriptPanel(layout.shown, labels), cards: [] });
+  placeBlocks(container, [...blocks, ...pages]);
 }
 
 /** Rebuilds just the VO panel after a VO or seconds edit; the board itself

@@ -3,7 +3,7 @@
 // handlers are delegated and look their cut up by id each time.
 import { cutLabels, tr, trFormat } from '../core';
 import { boardLayout, refreshVoPanel } from './board';
-import { markCardTouched } from './cardcache';
+import { markTouched } from './cardcache';
 import type { Shell } from './context';
 import { addShotAfter } from './cutactions';
 import { bindEditKeys, fieldText, focusAtEnd, isEditableText, saveKeepingFocus } from './editing';
@@ -28,7 +28,7 @@ function cardById(board: HTMLElement, cutId: string): HTMLElement | undefined {
 
 function replayFlash(number: Element | null): void {
   if (!number) return;
-  markCardTouched(number.closest('.cut'));
+  markTouched(number);
   number.classList.remove('flash');
   void (number as HTMLElement).offsetWidth;
   number.classList.add('flash');
@@ -174,7 +174,7 @@ export function bindBoard(shell: Shell): void {
         return;
       }
       card.classList.toggle('sel', store.isSelected(cutId));
-      markCardTouched(card);
+      markTouched(card);
       document.dispatchEvent(new Event('nuv:selchange'));
       return;
     }
@@ -277,7 +277,7 @@ export function bindBoard(shell: Shell): void {
   }
 
   // A card typed into no longer matches its rendered markup.
-  board.addEventListener('input', (event) => markCardTouched(cardOf(event.target as Element)));
+  board.addEventListener('input', (event) => markTouched(event.target as Element));
 
   board.addEventListener('focusout', (event) => {
     const field = event.target;
