@@ -118,7 +118,11 @@ export function bindBoard(shell: Shell): void {
   });
 
   function showScoutClear(): void {
-    board.querySelector('.scout-group')?.classList.toggle('reveal', Date.now() < scoutClearUntil);
+    const group = board.querySelector('.scout-group');
+    if (!group) return;
+    const reveal = Date.now() < scoutClearUntil;
+    if (group.classList.contains('reveal') !== reveal) markTouched(group);
+    group.classList.toggle('reveal', reveal);
   }
 
   function longPressSelect(cutId: string): void {
@@ -255,6 +259,7 @@ export function bindBoard(shell: Shell): void {
     const ok = await copyPlainText(voScriptText(boardLayout(store).shown));
     if (!ok) return;
     const label = button.textContent;
+    markTouched(button);
     button.textContent = tr('已複製');
     setTimeout(() => {
       if (button.isConnected) button.textContent = label;
