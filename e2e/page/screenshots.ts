@@ -32,7 +32,10 @@ export async function main(): Promise<void> {
         await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
         await page.waitForTimeout(1200); // let the number flash and image decoding settle
         await page.screenshot({ path: name('storyboard') });
-        await page.screenshot({ path: name('storyboard-full'), fullPage: true });
+        // Further down: a page that came into view while scrolling.
+        await page.evaluate(() => window.scrollBy(0, 1400));
+        await page.waitForTimeout(400);
+        await page.screenshot({ path: name('storyboard-scrolled') });
         await rig.reset();
         console.log(`${lang} ${theme}: done`);
       }
