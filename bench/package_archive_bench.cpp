@@ -28,6 +28,7 @@ namespace fs = std::filesystem;
 
 struct Measure {
   double seconds = 0;
+  double cpu_seconds = 0;  // user and system, all threads
   long peak_kib = 0;
 };
 
@@ -51,7 +52,8 @@ Measure run(const std::vector<std::string>& command, const fs::path& directory =
     std::cerr << "failed: " << command.front() << " " << (command.size() > 1 ? command[1] : "") << "\n";
     std::exit(1);
   }
-  return {elapsed.count(), usage.ru_maxrss};
+  const auto seconds_of = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return {elapsed.count(), seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime), usage.ru_maxrss};
 }
 
 double median(std::vector<double> values) {
@@ -75,10 +77,11 @@ int compare(const std::string& self, const fs::path& folder, const fs::path& wor
   const fs::path unpack_dir = work / "unpack";
 
   std::vector<double> zip_s, pack_s, unzip_s, unpack_s;
+  std::vector<double> zip_cpu, pack_cpu, unzip_cpu, unpack_cpu;
   long zip_kib = 0, pack_kib = 0, unzip_kib = 0, unpack_kib = 0;
   const auto keep_peak = [](long& peak, long kib) { peak = std::max(peak, kib); };
 
-  run({"cat", "--version"});  // a first fork, so no tool pays for warming the benchmark itself
+  run({"true"});  // a first fork, so no tool pays for warming the benchmark itself
   for (int round = 0; round <= rounds; ++round) {
     fs::remove(zip_out);
     fs::remove(nuv_out);
@@ -89,6 +92,10 @@ int compare(const std::string& self, const fs::path& folder, const fs::path& wor
     const Measure unzipped = run({"unzip", "-q", nuv_out.string(), "-d", unzip_dir.string()});
     const Measure unpacked = run({self, "unpack", nuv_out.string(), unpack_dir.string()});
     if (round == 0) continue;  // warms the page cache and the disk
+    zip_cpu.push_back(zipped.cpu_seconds);
+    pack_cpu.push_back(packed.cpu_seconds);
+    unzip_cpu.push_back(unzipped.cpu_seconds);
+    unpack_cpu.push_back(unpacked.cpu_seconds);
     zip_s.push_back(zipped.seconds);
     pack_s.push_back(packed.seconds);
     unzip_s.push_back(unzipped.seconds);
@@ -106,16 +113,26 @@ int compare(const std::string& self, const fs::path& folder, const fs::path& wor
               std::thread::hardware_concurrency());
   std::printf("archives: zip -6 %.1f MB, pack_project %.1f MB\n", fs::file_size(zip_out) / 1e6,
               fs::file_size(nuv_out) / 1e6);
-  std::printf("%-16s %9s %10s %12s\n", "", "seconds", "MB/s", "peak RSS");
-  const auto line = [&](const char* name, double seconds, long kib) {
-    std::printf("%-16s %9.3f %10.1f %9.1f MiB\n", name, seconds, mb / seconds, kib / 1024.0);
+  std::printf("%-16s %9s %10s %9s %12s\n", "", "seconds", "MB/s", "CPU s", "peak RSS");
+  const auto line = [&](const char* name, const std::vector<double>& seconds, const std::vector<double>& cpu, long kib) {
+    std::printf("%-16s %9.3f %10.1f %9.3f %8.1f MiB\n", name, median(seconds), mb / median(seconds), median(cpu),
+                kib / 1024.0);
   };
-  line("zip -r -6", median(zip_s), zip_kib);
-  line("pack_project", median(pack_s), pack_kib);
-  line("unzip", median(unzip_s), unzip_kib);
-  line("unpack_project", median(unpack_s), unpack_kib);
-  std::printf("pack / zip:     %.2f (goal <= 0.50)\n", median(pack_s) / median(zip_s));
-  std::printf("unpack / unzip: %.2f (goal <= 1.00)\n", median(unpack_s) / median(unzip_s));
+  line("zip -r -6", zip_s, zip_cpu, zip_kib);
+  line("pack_project", pack_s, pack_cpu, pack_kib);
+  line("unzip", unzip_s, unzip_cpu, unzip_kib);
+  line("unpack_project", unpack_s, unpack_cpu, unpack_kib);
+  std::printf("pack / zip:     %.2f of the time (goal <= 0.50), %.2f of the CPU\n", median(pack_s) / median(zip_s),
+              median(pack_cpu) / median(zip_cpu));
+  std::printf("unpack / unzip: %.2f of the time (goal <= 1.00), %.2f of the CPU\n", median(unpack_s) / median(unzip_s),
+              median(unpack_cpu) / median(unzip_cpu));
+  // Each round runs the four tools back to back, so a busy machine slows them alike;
+  // the per-round ratios show how steady the comparison was.
+  std::printf("per-round pack / zip:");
+  for (std::size_t i = 0; i < pack_s.size(); ++i) std::printf(" %.2f", pack_s[i] / zip_s[i]);
+  std::printf("\nper-round unpack / unzip:");
+  for (std::size_t i = 0; i < unpack_s.size(); ++i) std::printf(" %.2f", unpack_s[i] / unzip_s[i]);
+  std::printf("\n");
   return 0;
 }
 
