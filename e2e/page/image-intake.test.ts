@@ -62,7 +62,7 @@ async function open(name: string, title: string, ready = '#nuv-area [data-thumb]
 
 /** Drags files over a frame box and drops them, as the desktop does. Answers
  *  whether the box was highlighted while the files were over it. */
-async function dropOn(page: Page, selector: string, files: Payload[]): Promise<{ hotWhileOver: boolean; hotAfter: number }> {
+async function dropOn(page: Page, selector: string, files: Payload[]): Promise<{ enterAccepted: boolean; hotWhileOver: boolean; hotAfter: number }> {
   const encoded = files.map((f) => ({ name: f.name, type: f.mimeType, b64: f.buffer.toString('base64') }));
   return page.evaluate(
     ([sel, list]) => {
@@ -71,10 +71,13 @@ async function dropOn(page: Page, selector: string, files: Payload[]): Promise<{
       for (const f of list) transfer.items.add(new File([Uint8Array.from(atob(f.b64), (c) => c.charCodeAt(0))], f.name, { type: f.type }));
       const rect = target.getBoundingClientRect();
       const init = { bubbles: true, cancelable: true, dataTransfer: transfer, clientX: rect.x + 20, clientY: rect.y + 20 };
+      // WebKit refuses a drop whose dragenter nobody cancelled, even when
+      // dragover was, if the pointer stops right after entering.
+      const enterAccepted = !target.dispatchEvent(new DragEvent('dragenter', init));
       target.dispatchEvent(new DragEvent('dragover', init));
       const hotWhileOver = target.classList.contains('drop-hot');
       target.dispatchEvent(new DragEvent('drop', init));
-      return { hotWhileOver, hotAfter: document.querySelectorAll('.drop-hot').length };
+      return { enterAccepted, hotWhileOver, hotAfter: document.querySelectorAll('.drop-hot').length };
     },
     [selector, encoded] as const,
   );
@@ -148,7 +151,7 @@ describe('a picture dropped on a frame', () => {
     const { page } = await open('wide', 'Wide spot');
     const jpeg = await jpegFrom(page, 1000, 500, '#d02020');
     const drop = await dropOn(page, '[data-thumb="f1-c2"]', [{ name: 'frame.jpg', mimeType: 'image/jpeg', buffer: jpeg }]);
-    expect(drop).toEqual({ hotWhileOver: true, hotAfter: 0 });
+    expect(drop).toEqual({ enterAccepted: true, hotWhileOver: true, hotAfter: 0 });
 
     await page.waitForSelector('.crop-overlay .crop-img');
     const shown = await page.$eval('.crop-overlay', (overlay) => {
@@ -203,7 +206,7 @@ describe('a picture dropped on a frame', () => {
   test('a drop beside the frames is left alone', async () => {
     const { page } = await open('wide', 'Wide spot');
     const drop = await dropOn(page, '#nuv-area .cut [data-field="desc"]', [png('1.png', red)]);
-    expect(drop.hotWhileOver).toBe(false);
+    expect([drop.enterAccepted, drop.hotWhileOver]).toEqual([false, false]);
     await page.waitForTimeout(400);
     expect(await cropShown(page)).toBe(0);
   });

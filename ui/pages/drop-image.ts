@@ -17,13 +17,18 @@ export function bindDropImage(root: HTMLElement, selector: string, handler: (tar
     return zone && root.contains(zone) ? zone : null;
   };
 
-  root.addEventListener('dragover', (event) => {
+  // WebKit decides whether a drop is welcome from dragenter as well as from
+  // dragover: a pointer that stops right after entering a zone sends no
+  // dragover, and its drop would be refused.
+  const over = (event: DragEvent) => {
     const zone = zoneAt(event);
     highlight(zone);
     if (!zone) return;
     event.preventDefault();
     if (event.dataTransfer) event.dataTransfer.dropEffect = 'copy';
-  });
+  };
+  root.addEventListener('dragenter', over);
+  root.addEventListener('dragover', over);
   root.addEventListener('dragleave', (event) => {
     const next = event.relatedTarget as Node | null;
     if (!next || !root.contains(next)) highlight(null);

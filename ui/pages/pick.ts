@@ -27,8 +27,8 @@ async function pickPhotos(multiple: boolean): Promise<File[]> {
 
 let openInput: { input: HTMLInputElement; settle: (files: File[]) => void } | null = null;
 
-/** Resolves to the chosen files, or to an empty list when the chooser is
- *  cancelled (if the web view says so) or replaced by a newer one. */
+/** Resolves to the chosen files; a chooser replaced by a newer one resolves
+ *  to an empty list. */
 function chooseWithInput(accept: string, multiple: boolean): Promise<File[]> {
   // Only one chooser at a time: a chooser left open by a cancel nobody
   // reported is discarded here.
@@ -53,7 +53,8 @@ function chooseWithInput(accept: string, multiple: boolean): Promise<File[]> {
     };
     openInput = entry;
     input.addEventListener('change', () => entry.settle(Array.from(input.files ?? [])));
-    input.addEventListener('cancel', () => entry.settle([]));
+    // A cancelled chooser is not reported by every web view; the input stays
+    // until the next call, which is also where automation hands in its files.
     input.click();
   });
 }
