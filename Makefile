@@ -14,7 +14,7 @@ DEB_PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-1
   libgtest-dev libgmock-dev libbenchmark-dev \
   ffmpeg fonts-noto-cjk fonts-noto-color-emoji \
   xvfb xauth xdotool dbus dbus-daemon webkit2gtk-driver chromium \
-  zip unzip p7zip-full python3 poppler-utils
+  zip unzip p7zip-full python3 poppler-utils imagemagick
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \

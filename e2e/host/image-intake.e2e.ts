@@ -2,53 +2,21 @@
 // "+ Import frames", a PNG dragged from the desktop onto a frame box, a scout
 // photo chosen in the native open dialog, and a crop saved through the native
 // save dialog.
-import { execFileSync, spawn, type ChildProcess } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { appendFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { scenePng, solidPng } from '../page/image-files';
+import { DesktopDrag } from './desktop-drag';
 import { launchNuv, ROOT, type Session } from './webdriver';
 
 const work = mkdtempSync(join(tmpdir(), 'nuv-intake-'));
 const answers = join(work, 'answers.txt');
 const shots = resolve(ROOT, 'e2e/out/screenshots');
 let nuv: Session;
-let source: ChildProcess | undefined;
-
-const xdotool = (...args: string[]) => execFileSync('xdotool', args);
+const desktop = new DesktopDrag();
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
-
-async function startDragSource(files: string[]): Promise<void> {
-  source?.kill();
-  source = spawn(resolve(ROOT, 'build/tests/nuv_drag_source'), ['1500', '100', ...files], { stdio: ['ignore', 'pipe', 'inherit'] });
-  await new Promise<void>((done, fail) => {
-    source!.stdout!.on('data', (chunk: Buffer) => chunk.toString().includes('ready') && done());
-    source!.once('exit', () => fail(new Error('drag source exited')));
-  });
-  await sleep(300);
-}
-
-async function dragFromSourceTo(x: number, y: number): Promise<void> {
-  xdotool('mousemove', '1600', '200');
-  await sleep(100);
-  xdotool('mousedown', '1');
-  // A real hand moves in steps; GTK starts a drag only after the pointer travels.
-  for (let i = 1; i <= 20; i++) {
-    xdotool('mousemove', String(Math.round(1600 + ((x - 1600) * i) / 20)), String(Math.round(200 + ((y - 200) * i) / 20)));
-    await sleep(40);
-  }
-  // A hand settles on the target before letting go: a few small moves there
-  // give the window its drag-over events even on a busy machine.
-  for (const dx of [3, -3, 0]) {
-    await sleep(150);
-    xdotool('mousemove', String(x + dx), String(y));
-  }
-  await sleep(300);
-  xdotool('mouseup', '1');
-  // The source stays alive: the window asks it for the file list only after
-  // the drop, and a source gone by then makes the drop silently fail.
-}
 
 /** Drags a file from the desktop onto an element. On a loaded machine GTK
  *  sometimes never starts the drag at all; only then is the gesture repeated.
@@ -58,8 +26,8 @@ async function dropFileOn(css: string, file: string): Promise<void> {
     await nuv.run(`window.__drags = 0; if (!window.__dragWatch) { window.__dragWatch = true;
       document.addEventListener('dragenter', () => window.__drags++, true); } return true;`);
     const target = await screenPointOf(css);
-    await startDragSource([file]);
-    await dragFromSourceTo(target.x, target.y);
+    await desktop.offer([file]);
+    await desktop.dropAt(target.x, target.y);
     const reached = await nuv.run<number>(`return window.__drags;`);
     if (reached > 0 || attempt === 3) return;
   }
@@ -117,7 +85,7 @@ beforeAll(async () => {
 });
 
 afterAll(async () => {
-  source?.kill();
+  desktop.stop();
   await nuv?.end();
 });
 
@@ -239,8 +207,7 @@ describe('pictures in the real window', () => {
       await nuv.click('.crop-apply');
       await nuv.waitFor(`const img = document.querySelector('[data-thumb="${cutId}"] img'); return img && img.src.startsWith('data:image/jpeg')`);
     }
-    source?.kill();
-    source = undefined;
+    desktop.stop();
     await nuv.run(`window.scrollTo(0, 0); return true;`);
     await sleep(800);
     execFileSync('import', ['-window', 'root', join(shots, 'host-storyboard-after-intake.png')]);
