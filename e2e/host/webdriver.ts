@@ -61,6 +61,11 @@ export class Session {
     return answer.value as T;
   }
 
+  /** How long a script run in the page may take before WebDriver gives up (default 30 s). */
+  async setScriptTimeout(ms: number): Promise<void> {
+    await this.command('POST', '/timeouts', { script: ms });
+  }
+
   async url(): Promise<string> {
     return this.command<string>('GET', '/url');
   }
