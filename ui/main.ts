@@ -1,7 +1,7 @@
-import { installHostDropLayer } from './main/drop';
+import { installHostDropLayer } from './kit/drop';
 import { startPage } from './main/startup';
 import './project';
-import { provideImageIntake } from './pages/image-intake';
+import { provideImageIntake } from './pages/intake';
 
 installHostDropLayer();
 provideImageIntake();

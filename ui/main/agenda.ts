@@ -1,9 +1,9 @@
 // The cover (with its replaceable logo) and the agenda page listing every
 // chapter.
 import { chapterCaption, chapterTable, tr, type ProjectStore } from '../core';
-import { placeholderLogo, resolveLogo } from '../output/logo';
-import { bindEditKeys, fieldText, saveKeepingFocus } from './editing';
-import { asText, html, imageSrc, setHtml } from './html';
+import { placeholderLogo, resolveLogo } from '../output/sheets/logo';
+import { bindEditKeys, fieldText, saveKeepingFocus } from '../kit/editing';
+import { asText, html, imageSrc, setHtml } from '../kit/html';
 
 const logoTypes = 'image/png,image/svg+xml,image/webp,image/jpeg';
 

@@ -2,9 +2,9 @@
 // start parameter: the benchmark runner (and the end-to-end tests, for the
 // dialogs no window button opens yet) reach the page through one global.
 import { normalizeProject, type ProjectStore } from '../core';
-import { renderBoard } from './board';
+import { renderBoard } from './board/board';
 import type { Shell } from './context';
-import { chooseAspect, namePrompt } from './dialogs';
+import { chooseAspect, namePrompt } from '../kit/dialogs';
 
 export interface BoardBenchOptions {
   /** Cuts in the one film. */

@@ -1,13 +1,13 @@
 // The main window's keyboard shortcuts. Typing always wins: apart from save,
 // no shortcut fires while the key goes to editable text.
 import { chapterKind } from '../core';
-import { inHost } from './bridge';
+import { inHost } from '../kit/bridge';
 import type { Shell } from './context';
-import { addShotAfter, deleteSelection, duplicatePrimary } from './cutactions';
-import { composing } from './dialogs';
-import { isEditableText } from './editing';
+import { addShotAfter, deleteSelection, duplicatePrimary } from './board/cut-actions';
+import { composing } from '../kit/dialogs';
+import { isEditableText } from '../kit/editing';
 import { feature } from './features';
-import { anyOverlayOpen } from './overlay';
+import { anyOverlayOpen } from '../kit/overlay';
 
 export function installKeyboard(shell: Shell): void {
   const { store } = shell;

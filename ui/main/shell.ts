@@ -3,17 +3,17 @@
 // chapter whenever the store says the document or the view changed.
 import { aspectInfo, chapterCaption, chapterKind, chapterTable, tr, type ChapterKind, type ProjectStore } from '../core';
 import { bindAgenda, renderAgenda } from './agenda';
-import { renderBoard } from './board';
-import { bindBoard } from './boardinput';
-import { inHost } from './bridge';
+import { renderBoard } from './board/board';
+import { bindBoard } from './board/board-input';
+import { inHost } from '../kit/bridge';
 import { newPageState, type Shell } from './context';
-import { bindEditKeys, fieldText, saveKeepingFocus } from './editing';
+import { bindEditKeys, fieldText, saveKeepingFocus } from '../kit/editing';
 import { feature, type ChapterView, type PageFeatures } from './features';
-import { asText, html, setHtml } from './html';
-import { statusMarkup } from './statusline';
+import { asText, html, setHtml } from '../kit/html';
+import { statusMarkup } from './status-line';
 import { currentTheme, toggleTheme } from './theme';
-import { flashToast } from './toast';
-import { bindToolbar, renderToolbar } from './toolbar';
+import { flashToast } from '../kit/toast';
+import { bindToolbar, renderToolbar } from './board/toolbar';
 
 const undoToastMs = 700;
 

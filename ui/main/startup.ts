@@ -1,12 +1,12 @@
 // Page start-up: language, store, theme, window, keyboard, then the start
 // parameters.
 import { chapterRow, currentLang, initLanguage, ProjectStore, sampleProject, setEnvironment } from '../core';
-import { inHost } from './bridge';
+import { inHost } from '../kit/bridge';
 import { exposeBench } from './bench';
 import { loadDemo } from './demo';
-import { installTabletZoom } from './device';
-import { installDropGuard } from './dropguard';
-import { installEmptyFieldCleanup, installPlainPaste } from './editing';
+import { installTabletZoom } from '../kit/device';
+import { installDropGuard } from '../kit/dropguard';
+import { installEmptyFieldCleanup, installPlainPaste } from '../kit/editing';
 import { feature } from './features';
 import { installKeyboard } from './keys';
 import { buildShell } from './shell';

@@ -1,7 +1,7 @@
 // A new project starts life in its own folder: the folder is chosen first,
 // and the document takes the folder's name as its title.
 import { newProject, tr, trFormat, type AspectKey, type ProjectStore } from '../core';
-import { chooseAspect } from '../main/dialogs';
+import { chooseAspect } from '../kit/dialogs';
 import { createProjectFolder } from './folders';
 import { rememberRecent } from './memory';
 import { leaveCurrent, replaceOpenProject, savedForm, showSaveState, writeProjectFile } from './saving';

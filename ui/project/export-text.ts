@@ -1,6 +1,6 @@
 // Writing a text file the user names, e.g. the crew credits.
 import { tr } from '../core';
-import { invokeCommand, saveDialog } from '../main/bridge';
+import { invokeCommand, saveDialog } from '../kit/bridge';
 
 export function utf8Base64(text: string): string {
   const bytes = new TextEncoder().encode(text);

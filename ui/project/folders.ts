@@ -2,9 +2,9 @@
 // dialog, on a tablet by name inside the documents folder, where every
 // project lives.
 import { tr, trFormat } from '../core';
-import { documentDir, invokeCommand, saveDialog } from '../main/bridge';
-import { isTouchTablet } from '../main/device';
-import { namePrompt } from '../main/dialogs';
+import { documentDir, invokeCommand, saveDialog } from '../kit/bridge';
+import { isTouchTablet } from '../kit/device';
+import { namePrompt } from '../kit/dialogs';
 import { setLastProjectDir } from './memory';
 import { withoutTrailingSlashes } from './paths';
 import { errorText, session } from './session';

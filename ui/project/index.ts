@@ -1,6 +1,6 @@
 // The project lifecycle and hub, handed to the main window.
 import { provideFeatures } from '../main/features';
-import { openHub } from './hub';
+import { openHub } from './hub/hub';
 import { hubActions, startLifecycle } from './lifecycle';
 import { saveAs, saveNow } from './saving';
 

@@ -2,12 +2,12 @@
 // and hub buttons, the autosave and the outside-change poll, and at start-up
 // the reopening of the folder the producer worked in last.
 import { normalizeProject, type ProjectStore } from '../core';
-import { appDataDir, invokeCommand } from '../main/bridge';
-import { isTouchTablet } from '../main/device';
+import { appDataDir, invokeCommand } from '../kit/bridge';
+import { isTouchTablet } from '../kit/device';
 import { feature } from '../main/features';
 import { onCreate } from './create';
 import { documentsRoot } from './folders';
-import { openHub, type HubActions } from './hub';
+import { openHub, type HubActions } from './hub/hub';
 import { lastProjectDir, relocateRecents } from './memory';
 import { listProjects, onImportPacked, onOpenDir, onOpenNuvFile, onOpenOther, onOpenPacked, onOpenSample } from './open';
 import { withoutTrailingSlashes } from './paths';

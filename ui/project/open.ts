@@ -2,7 +2,7 @@
 // folder, a received package (unpacked into a new folder beside it or, on a
 // tablet, into the documents folder), and the built-in sample.
 import { currentLang, normalizeProject, sampleProject, tr, trFormat, type ProjectStore } from '../core';
-import { invokeCommand, openDialog } from '../main/bridge';
+import { invokeCommand, openDialog } from '../kit/bridge';
 import { adoptCameraPhotos } from './camera-photos';
 import { documentsRoot, projectExists } from './folders';
 import { packageBaseName, parentFolder, plainPath, unpackCandidates } from './paths';

@@ -2,8 +2,8 @@
 // follows every change with a folder, plus the save-state text beside the
 // project name. A save that fails leaves the project marked unsaved.
 import { normalizeProject, tr, trFormat, type Project, type ProjectStore } from '../core';
-import { inHost, invokeCommand } from '../main/bridge';
-import { asText } from '../main/html';
+import { inHost, invokeCommand } from '../kit/bridge';
+import { asText } from '../kit/html';
 import { createProjectFolder, saveProjectAs } from './folders';
 import { rememberRecent, setLastProjectDir } from './memory';
 import { folderName } from './paths';

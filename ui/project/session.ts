@@ -1,7 +1,7 @@
 // Which folder the open project belongs to and whether the page holds edits
 // that are not on disk yet. The page owns the only live copy of the document;
 // the folder path is the whole link to the disk.
-import { invokeCommand } from '../main/bridge';
+import { invokeCommand } from '../kit/bridge';
 import { folderName } from './paths';
 
 export const session = {

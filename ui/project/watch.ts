@@ -3,7 +3,7 @@
 // seconds and reloads, but only when doing so cannot throw away anything the
 // user has not saved or is still typing.
 import { normalizeProject, trFormat, type ProjectStore } from '../core';
-import { isEditableText } from '../main/editing';
+import { isEditableText } from '../kit/editing';
 import { refreshVideoPosters } from './posters';
 import { loadProjectFolder, saving, showSaveState } from './saving';
 import { projectFolderName, readMtime, session } from './session';

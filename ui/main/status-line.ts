@@ -12,8 +12,8 @@ import {
   type ChapterKind,
   type ProjectStore,
 } from '../core';
-import { isTouchTablet } from './device';
-import { asText, html, type SafeHtml } from './html';
+import { isTouchTablet } from '../kit/device';
+import { asText, html, type SafeHtml } from '../kit/html';
 
 type Fact = [key: string, value: string];
 

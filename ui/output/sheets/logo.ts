@@ -1,6 +1,6 @@
 // Which picture the cover shows: the project's own logo, else the user's
 // default logo, else a neutral placeholder drawing.
-import { environment, type Project } from '../core';
+import { environment, type Project } from '../../core';
 
 const placeholderSvg =
   '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 120">' +

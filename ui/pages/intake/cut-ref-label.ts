@@ -1,6 +1,6 @@
 // A short name for a set of cuts, as reference items and rundown blocks show
 // the shots they relate to: "CUT 03", "CUT 02、CUT 05", "CUT 02–09".
-import { cutLabels, hiddenCutLabel, tr, type ProjectStore } from '../core';
+import { cutLabels, hiddenCutLabel, tr, type ProjectStore } from '../../core';
 
 export function cutRefLabel(store: ProjectStore, cutIds: readonly string[]): string {
   if (cutIds.length === 0) return '';

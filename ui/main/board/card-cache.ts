@@ -12,7 +12,7 @@
 //   - a new card takes over the decoded picture of a replaced card that
 //     showed the same picture.
 // The result is the page a fresh render gives; only the work differs.
-import { html, setHtml, type SafeHtml } from './html';
+import { html, setHtml, type SafeHtml } from '../../kit/html';
 
 export interface CardPiece {
   /** The card's markup; pictures appear as `<img data-img="n">` slots. */

@@ -1,6 +1,6 @@
 // Picture intake as the main window sees it: the storyboard's frame and scout
 // actions, the batch import and the frame drop zone.
-import { provideFeatures } from '../main/features';
+import { provideFeatures } from '../../main/features';
 import { pickBoardImages } from './board-import';
 import { cropImage } from './crop';
 import { openCutPicker } from './cut-picker';

@@ -2,7 +2,7 @@
 // stores: a bounded JPEG. Web views differ in what they decode and how, and
 // some silently leave a drawing surface empty for a picture that is too
 // large; every path here ends in either a usable JPEG or a clear "no".
-import { aspectInfo, tr, trFormat, type AspectKey } from '../core';
+import { aspectInfo, tr, trFormat, type AspectKey } from '../../core';
 
 /** Width the decoder resizes to on the first attempt (smaller pictures grow). */
 export const decodeWidth = 1920;

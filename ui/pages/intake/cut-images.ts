@@ -1,9 +1,9 @@
 // The storyboard's picture flows: a frame from a file (dropped or picked),
 // re-cropping a frame, and scout photos chosen through the native dialog.
 // Dialogs take a while; each flow looks its cut up again when they close.
-import { aspectInfo, tr, type ProjectStore } from '../core';
-import { invokeCommand, openDialog } from '../main/bridge';
-import { asText } from '../main/html';
+import { aspectInfo, tr, type ProjectStore } from '../../core';
+import { invokeCommand, openDialog } from '../../kit/bridge';
+import { asText } from '../../kit/html';
 import { cropImage } from './crop';
 import { decodeImage, fileToWorkingImage } from './decode';
 import { desktopImageType, scoutPhotoExtensions } from './file-types';

@@ -1,10 +1,10 @@
 // The storyboard toolbar at the foot of the window: what can be done with the
 // current selection. Rebuilt on every board render and on "nuv:selchange".
-import { cutLabels, tr, trFormat } from '../core';
-import type { Shell } from './context';
-import { addShotAfter, addSubShot, duplicatePrimary, linkSelected, openRow, unlinkGroup } from './cutactions';
-import { feature } from './features';
-import { html, setHtml, type SafeHtml } from './html';
+import { cutLabels, tr, trFormat } from '../../core';
+import type { Shell } from '../context';
+import { addShotAfter, addSubShot, duplicatePrimary, linkSelected, openRow, unlinkGroup } from './cut-actions';
+import { feature } from '../features';
+import { html, setHtml, type SafeHtml } from '../../kit/html';
 
 function button(action: string, label: string | SafeHtml, title = '', extraClass = ''): SafeHtml {
   return html`<button type="button" class="tb-btn${extraClass ? ' ' + extraClass : ''}" data-tb="${action}"${title ? html` title="${title}"` : ''}>${label}</button>`;

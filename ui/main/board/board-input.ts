@@ -1,16 +1,16 @@
 // Pointer, click, focus and drag handling of the storyboard, installed once
 // on the board container. The board is rebuilt on every store render, so all
 // handlers are delegated and look their cut up by id each time.
-import { cutLabels, tr, trFormat } from '../core';
+import { cutLabels, tr, trFormat } from '../../core';
 import { boardLayout, refreshVoPanel } from './board';
-import { markTouched } from './cardcache';
-import type { Shell } from './context';
-import { addShotAfter } from './cutactions';
-import { bindEditKeys, fieldText, focusAtEnd, isEditableText, saveKeepingFocus } from './editing';
-import { feature } from './features';
-import { asText } from './html';
-import { bindDragReorder } from './reorder';
-import { voScriptText } from './voscript';
+import { markTouched } from './card-cache';
+import type { Shell } from '../context';
+import { addShotAfter } from './cut-actions';
+import { bindEditKeys, fieldText, focusAtEnd, isEditableText, saveKeepingFocus } from '../../kit/editing';
+import { feature } from '../features';
+import { asText } from '../../kit/html';
+import { bindDragReorder } from '../../kit/reorder';
+import { voScriptText } from './vo-script';
 
 const longPressMs = 450;
 /** Horizontal plus vertical travel that turns a press into a scroll. */

@@ -1,6 +1,6 @@
 import { beforeAll, describe, expect, test } from 'vitest';
-import { cutLabels, initLanguage, type Cut } from '../core';
-import { secondsSummary, voScriptPanel, voStats, voStatsText } from './voscript';
+import { cutLabels, initLanguage, type Cut } from '../../core';
+import { secondsSummary, voScriptPanel, voStats, voStatsText } from './vo-script';
 
 const cut = (id: string, fields: Partial<Cut> = {}): Cut => ({
   id,

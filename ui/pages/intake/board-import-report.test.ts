@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { initLanguage } from '../core';
+import { initLanguage } from '../../core';
 import { byFileName, failureEntry, importReport } from './board-import-report';
 
 beforeAll(() => {

@@ -1,13 +1,13 @@
 // The "Projects" overlay: recent projects (on a tablet, everything in the
 // documents folder), new, open and import. It only calls the actions it is
 // given and reacts to their answers; what opening means is the lifecycle's.
-import { tr, trFormat } from '../core';
-import { html, htmlElement, setHtml, trusted } from '../main/html';
-import { closeOverlay, showOverlay } from '../main/overlay';
+import { tr, trFormat } from '../../core';
+import { html, htmlElement, setHtml, trusted } from '../../kit/html';
+import { closeOverlay, showOverlay } from '../../kit/overlay';
 import './hub.css';
-import { forgetRecent, readRecents } from './memory';
-import { folderName } from './paths';
-import { session } from './session';
+import { forgetRecent, readRecents } from '../memory';
+import { folderName } from '../paths';
+import { session } from '../session';
 
 export interface HubRecord {
   dir: string;

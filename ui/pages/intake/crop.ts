@@ -1,9 +1,9 @@
 // The crop dialog: the picture covers a fixed-ratio stage, the user drags
 // and zooms it, and the visible part becomes a fixed-size JPEG. The picture
 // can never be moved or zoomed so that the stage shows an empty strip.
-import { tr } from '../core';
-import { html, htmlElement } from '../main/html';
-import { closeOverlay, showOverlay } from '../main/overlay';
+import { tr } from '../../core';
+import { html, htmlElement } from '../../kit/html';
+import { closeOverlay, showOverlay } from '../../kit/overlay';
 import { coverView, cropOutputSize, cropStageSize, dragView, grayscalePixels, maxZoomPercent, minZoomPercent, viewScale, visibleSource, zoomView, type CropView } from './crop-geometry';
 import { fileToWorkingImage } from './decode';
 import { pickFiles } from './pick';

@@ -1,9 +1,9 @@
 // Ticking the shots that a rundown block or a reference picture relates to.
 // Every cut is offered, hidden ones too, film by film; frames made elsewhere
 // can be brought in from here so the list is never a dead end.
-import { aspectInfo, cutLabels, hiddenCutLabel, tr, type ProjectStore } from '../core';
-import { html, htmlElement, imageSrc, setHtml } from '../main/html';
-import { closeOverlay, showOverlay } from '../main/overlay';
+import { aspectInfo, cutLabels, hiddenCutLabel, tr, type ProjectStore } from '../../core';
+import { html, htmlElement, imageSrc, setHtml } from '../../kit/html';
+import { closeOverlay, showOverlay } from '../../kit/overlay';
 import { pickBoardImages } from './board-import';
 
 function gridMarkup(store: ProjectStore, ticked: ReadonlySet<string>) {

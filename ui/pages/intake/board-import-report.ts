@@ -1,7 +1,7 @@
 // What a batch import tells the user about the files it could not use: photos
 // whose originals are still in iCloud (empty files) and pictures the web view
 // could not decode or draw.
-import { tr, trFormat } from '../core';
+import { tr, trFormat } from '../../core';
 
 const mib = 1048576;
 

@@ -1,9 +1,9 @@
 // Saving a picture of the project as a file of its own: on a tablet into the
 // photo library (through a file in the app's cache), on the desktop wherever
 // the user chooses in the save dialog.
-import { tr, trFormat } from '../core';
-import { appCacheDir, invokeCommand, saveDialog } from '../main/bridge';
-import { isTouchTablet } from '../main/device';
+import { tr, trFormat } from '../../core';
+import { appCacheDir, invokeCommand, saveDialog } from '../../kit/bridge';
+import { isTouchTablet } from '../../kit/device';
 import { imageFileOf } from './save-name';
 
 /** True when the picture was written. */

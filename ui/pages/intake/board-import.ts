@@ -1,6 +1,6 @@
 // Bringing in whole batches of frames drawn in other storyboard tools: each
 // picture becomes a board-sized JPEG, in the order the files are numbered.
-import type { AspectKey } from '../core';
+import type { AspectKey } from '../../core';
 import { byFileName, failureEntry, importReport } from './board-import-report';
 import { fitToBoard } from './decode';
 import { pickFiles } from './pick';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { makeProject } from '../core/test-fixtures';
+import { makeProject } from '../../core/test-fixtures';
 import { cutRefLabel } from './cut-ref-label';
 
 describe('cutRefLabel', () => {

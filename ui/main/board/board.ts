@@ -1,11 +1,11 @@
 // The storyboard: one film at a time as pages of numbered cards. Rendered from
 // the store every time; the board itself remembers nothing between renders.
-import { aspectInfo, cutLabels, cutsPerPage, tr, trFormat, type Cut, type CutLabel, type Film, type ProjectStore } from '../core';
-import { hasHover } from './device';
-import { feature } from './features';
-import { asText, html, imageSrc, setHtml, trusted, type SafeHtml } from './html';
-import { cardSlot, placeBlocks, placeFresh, type BoardBlock, type CardPiece } from './cardcache';
-import { secondsSummary, voScriptPanel } from './voscript';
+import { aspectInfo, cutLabels, cutsPerPage, tr, trFormat, type Cut, type CutLabel, type Film, type ProjectStore } from '../../core';
+import { hasHover } from '../../kit/device';
+import { feature } from '../features';
+import { asText, html, imageSrc, setHtml, trusted, type SafeHtml } from '../../kit/html';
+import { cardSlot, placeBlocks, placeFresh, type BoardBlock, type CardPiece } from './card-cache';
+import { secondsSummary, voScriptPanel } from './vo-script';
 
 /** Open-rows entries: a cut id followed by ":vo" or ":sup". */
 export type OpenRows = ReadonlySet<string>;

@@ -1,10 +1,10 @@
 // Choosing picture files. Tablets get the system photo picker through the
 // host (the web chooser there only offers a few recent photos); everywhere
 // else, and whenever the picker fails, the web view's own file chooser.
-import { tr } from '../core';
-import { invokeCommand } from '../main/bridge';
-import { isTouchTablet } from '../main/device';
-import { html, htmlElement } from '../main/html';
+import { tr } from '../../core';
+import { invokeCommand } from '../../kit/bridge';
+import { isTouchTablet } from '../../kit/device';
+import { html, htmlElement } from '../../kit/html';
 import { baseNameOf, tabletImageType } from './file-types';
 
 function waitToast(text: string): HTMLElement {

@@ -1,8 +1,8 @@
 // Cut actions reached from several places (toolbar, board, keyboard), so
 // that each behaves the same wherever the user finds it.
 import { boardLayout } from './board';
-import type { Shell } from './context';
-import { focusAtEnd } from './editing';
+import type { Shell } from '../context';
+import { focusAtEnd } from '../../kit/editing';
 
 function shownPosition(shell: Shell, cutId: string | null): number {
   if (!cutId) return -1;

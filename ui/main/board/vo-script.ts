@@ -1,6 +1,6 @@
 // The narration read as one script, and the running time of the boards.
-import { currentLang, tr, trFormat, type Cut, type CutLabel } from '../core';
-import { asText, html, type SafeHtml } from './html';
+import { currentLang, tr, trFormat, type Cut, type CutLabel } from '../../core';
+import { asText, html, type SafeHtml } from '../../kit/html';
 
 const round1 = (value: number) => Math.round(value * 10) / 10;
 
