@@ -5,6 +5,7 @@ export type { AspectKey, AspectRow, ChapterId, ChapterKind, ChapterRow, RefPageI
 export { normalizeProject, newId, filmLetter, copyJsonLike, deckChapters, refItemHasContent } from './model';
 export type { Project, Meta, Contact, Film, Cut, ShootDay, CallGroup, RundownBlock, Vehicle, Milestone, RefItem, RefPages, ImageRef, SketchRecord, ScoutMeta, ProjectMode, IdPrefix } from './model';
 export { newProject } from './new-project';
+export { titleFileName, savedFileBase } from './file-names';
 export type { NewProjectOptions } from './new-project';
 export { sampleProject } from './sample-project';
 export { cutLabels, regroupCuts, cutsPerPage, pageCount, hiddenCutLabel } from './numbering';

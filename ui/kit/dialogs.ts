@@ -1,14 +1,8 @@
 // The two small shared dialogs: a name prompt and the frame-aspect chooser.
 // Both resolve to null when cancelled.
-import { aspectTable, tr, type AspectKey } from '../core';
+import { aspectTable, titleFileName, tr, type AspectKey } from '../core';
 import { html, htmlElement } from './html';
 import { closeOverlay, showOverlay } from './overlay';
-
-/** Characters a folder name cannot carry on some system become "-" (a
- *  backslash is left alone). */
-export function cleanName(text: string): string {
-  return text.replace(/[/:*?"<>|]/g, '-').trim();
-}
 
 /** An input method is still choosing characters: its Enter and Escape belong
  *  to the candidate window, not to us. */
@@ -41,7 +35,7 @@ export function namePrompt(title: string, initial = ''): Promise<string | null> 
       resolve(value);
     };
     const confirm = () => {
-      const name = cleanName(input.value);
+      const name = titleFileName(input.value);
       if (!name) {
         input.focus();
         return;

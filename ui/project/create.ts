@@ -5,7 +5,8 @@ import { chooseAspect } from '../kit/dialogs';
 import { createProjectFolder } from './folders';
 import { rememberRecent } from './memory';
 import { leaveCurrent, replaceOpenProject, savedForm, showSaveState, writeProjectFile } from './saving';
-import { errorText, projectFolderName, rememberMtime, session } from './session';
+import { errorText } from '../kit/errors';
+import { projectFolderName, rememberMtime, session } from './session';
 
 export type ProjectKind = 'ppm' | 'schedule';
 

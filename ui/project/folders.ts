@@ -6,8 +6,9 @@ import { documentDir, invokeCommand, saveDialog } from '../kit/bridge';
 import { isTouchTablet } from '../kit/device';
 import { namePrompt } from '../kit/dialogs';
 import { setLastProjectDir } from './memory';
-import { withoutTrailingSlashes } from './paths';
-import { errorText, session } from './session';
+import { withoutTrailingSlashes } from '../kit/paths';
+import { errorText } from '../kit/errors';
+import { session } from './session';
 
 /** The host's text when the target already holds a project. */
 export const projectExists = '已有案子';

@@ -10,7 +10,7 @@ import { documentsRoot } from './folders';
 import { openHub, type HubActions } from './hub/hub';
 import { lastProjectDir, relocateRecents } from './memory';
 import { listProjects, onImportPacked, onOpenDir, onOpenNuvFile, onOpenOther, onOpenPacked, onOpenSample } from './open';
-import { withoutTrailingSlashes } from './paths';
+import { withoutTrailingSlashes } from '../kit/paths';
 import { installAutosave, installDocument, loadProjectFolder, showSaveState } from './saving';
 import { startOutsideChangePoll } from './watch';
 

@@ -5,9 +5,10 @@ import { currentLang, normalizeProject, sampleProject, tr, trFormat, type Projec
 import { invokeCommand, openDialog } from '../kit/bridge';
 import { adoptCameraPhotos } from './camera-photos';
 import { documentsRoot, projectExists } from './folders';
-import { packageBaseName, parentFolder, plainPath, unpackCandidates } from './paths';
+import { parentFolder, plainPath } from '../kit/paths';
+import { packageBaseName, unpackCandidates } from './paths';
 import { forgetFolder, installDocument, leaveCurrent, loadProjectFolder, openFolder, showSaveState } from './saving';
-import { errorText } from './session';
+import { errorText } from '../kit/errors';
 
 /** Unpacks a package into a new folder ("Trip", else "Trip 2" … "Trip 50") and answers that folder. */
 export async function unpackPackage(path: string, parent?: string): Promise<string> {

@@ -6,9 +6,10 @@ import { inHost, invokeCommand } from '../kit/bridge';
 import { asText } from '../kit/html';
 import { createProjectFolder, saveProjectAs } from './folders';
 import { rememberRecent, setLastProjectDir } from './memory';
-import { folderName } from './paths';
+import { folderName } from '../kit/paths';
 import { refreshVideoPosters } from './posters';
-import { errorText, projectFolderName, rememberMtime, session } from './session';
+import { errorText } from '../kit/errors';
+import { projectFolderName, rememberMtime, session } from './session';
 
 export const autosaveDelayMs = 800;
 

@@ -2,7 +2,7 @@
 // that are not on disk yet. The page owns the only live copy of the document;
 // the folder path is the whole link to the disk.
 import { invokeCommand } from '../kit/bridge';
-import { folderName } from './paths';
+import { folderName } from '../kit/paths';
 
 export const session = {
   /** Absolute path of the open project's folder; null for a sample or a project never saved. */
@@ -33,11 +33,4 @@ export async function rememberMtime(): Promise<void> {
   const dir = session.projectDir;
   const mtime = dir === null ? 0 : await readMtime(dir);
   if (session.projectDir === dir) session.knownMtime = mtime;
-}
-
-/** The text of a failure, whether the host rejected with its text or code threw. */
-export function errorText(error: unknown): string {
-  if (typeof error === 'string') return error;
-  if (error instanceof Error) return error.message;
-  return String(error);
 }

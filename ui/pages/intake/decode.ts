@@ -3,6 +3,7 @@
 // some silently leave a drawing surface empty for a picture that is too
 // large; every path here ends in either a usable JPEG or a clear "no".
 import { aspectInfo, tr, trFormat, type AspectKey } from '../../core';
+import { errorText } from '../../kit/errors';
 
 /** Width the decoder resizes to on the first attempt (smaller pictures grow). */
 export const decodeWidth = 1920;
@@ -13,11 +14,6 @@ const boardQuality = 0.85;
 export type Decoded =
   | { ok: true; source: CanvasImageSource; w: number; h: number; release(): void }
   | { ok: false; why: string };
-
-function messageOf(error: unknown): string {
-  if (error instanceof Error) return error.message;
-  return typeof error === 'string' ? error : String(error);
-}
 
 function loadInto(image: HTMLImageElement, url: string): Promise<void> {
   return new Promise((resolve, reject) => {
@@ -35,7 +31,7 @@ export async function decodeImage(file: Blob): Promise<Decoded> {
     const bitmap = await createImageBitmap(file, { resizeWidth: decodeWidth, resizeQuality: 'high' });
     return { ok: true, source: bitmap, w: bitmap.width, h: bitmap.height, release: () => bitmap.close() };
   } catch (error) {
-    lastError = messageOf(error);
+    lastError = errorText(error);
   }
   const url = URL.createObjectURL(file);
   const image = new Image();
@@ -58,7 +54,7 @@ export async function decodeImage(file: Blob): Promise<Decoded> {
     const bitmap = await createImageBitmap(file);
     return { ok: true, source: bitmap, w: bitmap.width, h: bitmap.height, release: () => bitmap.close() };
   } catch (error) {
-    lastError = messageOf(error);
+    lastError = errorText(error);
   }
   return { ok: false, why: lastError ? trFormat('無法解碼（{err}）', { err: lastError }) : tr('格式不支援') };
 }

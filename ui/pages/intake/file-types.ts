@@ -38,8 +38,3 @@ export function tabletImageType(name: string): string {
 }
 
 export const scoutPhotoExtensions = ['jpg', 'jpeg', 'png', 'webp', 'heic', 'gif', 'bmp'];
-
-/** The last segment of a path, whichever separator the system uses. */
-export function baseNameOf(path: string): string {
-  return path.split(/[\\/]/).pop() ?? '';
-}

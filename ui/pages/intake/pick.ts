@@ -4,8 +4,9 @@
 import { tr } from '../../core';
 import { invokeCommand } from '../../kit/bridge';
 import { isTouchTablet } from '../../kit/device';
+import { baseName } from '../../kit/paths';
 import { html, htmlElement } from '../../kit/html';
-import { baseNameOf, tabletImageType } from './file-types';
+import { tabletImageType } from './file-types';
 
 function waitToast(text: string): HTMLElement {
   const toast = htmlElement(html`<div class="nuv-toast intake-toast" role="status">${text}</div>`);
@@ -19,7 +20,7 @@ async function pickPhotos(multiple: boolean): Promise<File[]> {
   const files: File[] = [];
   for (const path of paths) {
     const bytes = await invokeCommand<ArrayBuffer>('read_file', { path });
-    const name = baseNameOf(path) || 'photo.jpg';
+    const name = baseName(path) || 'photo.jpg';
     files.push(new File([bytes], name, { type: tabletImageType(name) }));
   }
   return files;

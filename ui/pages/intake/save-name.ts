@@ -1,5 +1,6 @@
 // Turning an embedded picture into a file: which extension, which name. A
 // name comes from the project title, which may hold anything a user typed.
+import { savedFileBase } from '../../core';
 
 export interface ImageFile {
   /** Base name and extension, e.g. "Spot_CUT03.jpg". */
@@ -8,20 +9,11 @@ export interface ImageFile {
   b64: string;
 }
 
-const maxBaseName = 60;
-
-/** Characters no file system accepts in a name, and line breaks; each run becomes one "_". */
-export function cleanBaseName(name: string): string {
-  const cleaned = name.replace(/[\\/:*?"<>|\r\n]+/g, '_').trim() || '圖片';
-  // Cut by code points so an emoji is never split in half.
-  return Array.from(cleaned).slice(0, maxBaseName).join('');
-}
-
 /** Null when the URL is not a base64 `data:` image. */
 export function imageFileOf(dataUrl: string, baseName: string): ImageFile | null {
   const match = /^data:image\/([^;,]+);base64,([\s\S]*)$/i.exec(dataUrl);
   if (!match) return null;
   const type = match[1].toLowerCase();
   const extension = type === 'jpeg' ? 'jpg' : type;
-  return { fileName: `${cleanBaseName(baseName)}.${extension}`, b64: match[2].replace(/\s+/g, '') };
+  return { fileName: `${savedFileBase(baseName, '圖片')}.${extension}`, b64: match[2].replace(/\s+/g, '') };
 }

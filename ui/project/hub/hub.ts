@@ -6,7 +6,7 @@ import { html, htmlElement, setHtml, trusted } from '../../kit/html';
 import { closeOverlay, showOverlay } from '../../kit/overlay';
 import './hub.css';
 import { forgetRecent, readRecents } from '../memory';
-import { folderName } from '../paths';
+import { folderName } from '../../kit/paths';
 import { session } from '../session';
 
 export interface HubRecord {

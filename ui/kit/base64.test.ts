@@ -1,0 +1,34 @@
+import { describe, expect, it } from 'vitest';
+import { base64ToBytes, bytesToBase64, utf8Base64 } from './base64';
+
+describe('base64', () => {
+  it.each([
+    ['plain text', 'Crew: 10'],
+    ['Chinese, accents and emoji', '導演 José 🎬'],
+    ['an empty text', ''],
+    // Longer than one chunk of the encoder, so chunk borders cannot drop or repeat bytes.
+    ['a long list', '製片,監製\n'.repeat(20000)],
+  ])('writes text as UTF-8 in base64 for %s', (_case, text) => {
+    expect(utf8Base64(text)).toBe(Buffer.from(text, 'utf8').toString('base64'));
+  });
+
+  it('reads back every byte value it wrote, across chunk borders', () => {
+    const bytes = Uint8Array.from({ length: 40000 }, (_, i) => (i * 131) & 0xff);
+    const text = bytesToBase64(bytes);
+    expect(text).toBe(Buffer.from(bytes).toString('base64'));
+    const back = base64ToBytes(text);
+    expect(back && Buffer.from(back).equals(Buffer.from(bytes))).toBe(true);
+  });
+
+  it.each([
+    ['white space between groups', 'aGVs\nbG8=\r\n', 'hello'],
+    ['no padding needed', 'YWJj', 'abc'],
+  ])('accepts %s', (_case, text, expected) => {
+    expect(new TextDecoder().decode(base64ToBytes(text)!)).toBe(expected);
+  });
+
+  it.each([['a length that is not a multiple of four', 'aGVsbG8'], ['a character outside the alphabet', 'aGVs*G8='], ['padding in the middle', 'aG=sbG8='], ['URL-safe letters', 'a-_sbG8=']])(
+    'refuses %s',
+    (_case, text) => expect(base64ToBytes(text)).toBeNull(),
+  );
+});

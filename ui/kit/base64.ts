@@ -1,0 +1,27 @@
+// Bytes as base64 for the host's commands and for documents. Encoding goes in
+// chunks: spreading a whole large buffer into one call overflows the stack.
+
+const chunkBytes = 0x8000;
+
+export function bytesToBase64(bytes: Uint8Array): string {
+  let binary = '';
+  for (let i = 0; i < bytes.length; i += chunkBytes) binary += String.fromCharCode(...bytes.subarray(i, i + chunkBytes));
+  return btoa(binary);
+}
+
+export function utf8Base64(text: string): string {
+  return bytesToBase64(new TextEncoder().encode(text));
+}
+
+const strictBase64 = /^(?:[A-Za-z0-9+/]{4})*(?:[A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?$/;
+
+/** Null for anything that is not canonical base64 (white space is allowed
+ *  between groups, as pasted data URLs carry it). */
+export function base64ToBytes(text: string): Uint8Array | null {
+  const compact = text.replace(/\s+/g, '');
+  if (!strictBase64.test(compact)) return null;
+  const binary = atob(compact);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
