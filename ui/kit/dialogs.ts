@@ -1,20 +1,11 @@
 // The two small shared dialogs: a name prompt and the frame-aspect chooser.
 // Both resolve to null when cancelled.
 import { aspectTable, titleFileName, tr, type AspectKey } from '../core';
+import { composing } from './editing';
 import { html, htmlElement } from './html';
-import { closeOverlay, showOverlay } from './overlay';
-
-/** An input method is still choosing characters: its Enter and Escape belong
- *  to the candidate window, not to us. */
-export function composing(event: KeyboardEvent): boolean {
-  return event.isComposing || event.keyCode === 229;
-}
-
-let promptOpen = false;
+import { openOverlay } from './overlay';
 
 export function namePrompt(title: string, initial = ''): Promise<string | null> {
-  if (promptOpen) return Promise.resolve(null);
-  promptOpen = true;
   const overlay = htmlElement(html`<div class="nd-overlay">
     <div class="nd-panel nd-prompt" role="dialog" aria-modal="true">
       <div class="nd-title">${title}</div>
@@ -28,41 +19,29 @@ export function namePrompt(title: string, initial = ''): Promise<string | null> 
   const input = overlay.querySelector<HTMLInputElement>('.nd-input')!;
   input.value = initial;
 
-  return new Promise((resolve) => {
-    const finish = (value: string | null) => {
-      promptOpen = false;
-      closeOverlay(overlay);
-      resolve(value);
-    };
-    const confirm = () => {
-      const name = titleFileName(input.value);
-      if (!name) {
-        input.focus();
-        return;
-      }
-      finish(name);
-    };
-    overlay.addEventListener('click', (event) => {
-      const target = event.target as Element;
-      if (target === overlay) finish(null);
-      else if (target.closest('.nd-cancel')) finish(null);
-      else if (target.closest('.nd-ok')) confirm();
-    });
-    overlay.addEventListener('keydown', (event) => {
-      if (composing(event)) return;
-      if (event.key === 'Enter') {
+  return openOverlay<string>({
+    key: 'name-prompt',
+    element: overlay,
+    focus: input,
+    setup(session) {
+      const confirm = () => {
+        const name = titleFileName(input.value);
+        if (name) session.close(name);
+        else input.focus();
+      };
+      overlay.addEventListener('click', (event) => {
+        const target = event.target as Element;
+        if (target.closest('.nd-cancel')) session.close(null);
+        else if (target.closest('.nd-ok')) confirm();
+      });
+      overlay.addEventListener('keydown', (event) => {
+        if (event.key !== 'Enter' || composing(event)) return;
         event.preventDefault();
         event.stopPropagation();
         confirm();
-      } else if (event.key === 'Escape') {
-        event.preventDefault();
-        event.stopPropagation();
-        finish(null);
-      }
-    });
-    showOverlay(overlay);
-    input.focus();
-    input.select();
+      });
+      input.select();
+    },
   });
 }
 
@@ -71,11 +50,7 @@ export function aspectOutline(ratio: number): { width: number; height: number } 
   return ratio >= 1 ? { width: 60, height: Math.round(60 / ratio) } : { width: Math.round(60 * ratio), height: 60 };
 }
 
-let chooserOpen = false;
-
 export function chooseAspect(): Promise<AspectKey | null> {
-  if (chooserOpen) return Promise.resolve(null);
-  chooserOpen = true;
   const rows = Object.values(aspectTable).map((row) => {
     const box = aspectOutline(row.ratio);
     return html`<button type="button" class="nd-aspect" data-aspect="${row.key}">
@@ -92,28 +67,17 @@ export function chooseAspect(): Promise<AspectKey | null> {
     </div>
   </div>`);
 
-  return new Promise((resolve) => {
-    const finish = (value: AspectKey | null) => {
-      chooserOpen = false;
-      window.removeEventListener('keydown', onKey, true);
-      closeOverlay(overlay);
-      resolve(value);
-    };
-    // Caught on the way down, before any other key handler of the page.
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape') return;
-      event.preventDefault();
-      event.stopImmediatePropagation();
-      finish(null);
-    };
-    window.addEventListener('keydown', onKey, true);
-    overlay.addEventListener('click', (event) => {
-      const target = event.target as Element;
-      const choice = target.closest<HTMLElement>('.nd-aspect');
-      if (choice) finish(choice.dataset.aspect as AspectKey);
-      else if (target === overlay || target.closest('.nd-cancel')) finish(null);
-    });
-    showOverlay(overlay);
-    overlay.querySelector<HTMLElement>('.nd-aspect')?.focus();
+  return openOverlay<AspectKey>({
+    key: 'aspect-chooser',
+    element: overlay,
+    focus: overlay.querySelector<HTMLElement>('.nd-aspect'),
+    setup(session) {
+      overlay.addEventListener('click', (event) => {
+        const target = event.target as Element;
+        const choice = target.closest<HTMLElement>('.nd-aspect');
+        if (choice) session.close(choice.dataset.aspect as AspectKey);
+        else if (target.closest('.nd-cancel')) session.close(null);
+      });
+    },
   });
 }

@@ -1,9 +1,14 @@
 // In-place editable text: every field of the page that the user types into
 // directly (card texts, titles, names). A field is saved when it loses focus,
 // never while the user is still typing.
-import { composing } from './dialogs';
 
 /** Whether key presses on this element are typing rather than commands. */
+/** An input method is still choosing characters: its Enter and Escape belong
+ *  to the candidate window, not to us. */
+export function composing(event: KeyboardEvent): boolean {
+  return event.isComposing || event.keyCode === 229;
+}
+
 export function isEditableText(target: EventTarget | null): target is HTMLElement {
   if (!(target instanceof HTMLElement)) return false;
   if (target.isContentEditable) return true;

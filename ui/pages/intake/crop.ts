@@ -3,7 +3,7 @@
 // can never be moved or zoomed so that the stage shows an empty strip.
 import { tr } from '../../core';
 import { html, htmlElement } from '../../kit/html';
-import { closeOverlay, showOverlay } from '../../kit/overlay';
+import { isOverlayOpen, openOverlay } from '../../kit/overlay';
 import { coverView, cropOutputSize, cropStageSize, dragView, grayscalePixels, maxZoomPercent, minZoomPercent, viewScale, visibleSource, zoomView, type CropView } from './crop-geometry';
 import { fileToWorkingImage } from './decode';
 import { pickFiles } from './pick';
@@ -52,16 +52,13 @@ function renderCrop(image: HTMLImageElement, view: CropView, ratio: number, bw: 
   return jpeg;
 }
 
-let cropOpen = false;
-
 /** The cropped JPEG, or null when cancelled or the picture cannot be loaded.
  *  A picture without a size is given back unchanged. */
 export async function cropImage(url: string, ratio: number, options: CropOptions = {}): Promise<string | null> {
-  if (cropOpen) return null;
+  if (isOverlayOpen('crop')) return null;
   let image = await loadImage(url);
   if (!image) return null;
   if (!image.naturalWidth || !image.naturalHeight) return url;
-  cropOpen = true;
 
   const stage = cropStageSize(ratio);
   let view = coverView(stage, image.naturalWidth, image.naturalHeight);
@@ -98,7 +95,6 @@ export async function cropImage(url: string, ratio: number, options: CropOptions
     bwButton.classList.toggle('on', bw);
   };
   layout();
-  showOverlay(overlay);
 
   let drag: { pointerId: number; x: number; y: number } | null = null;
   stageEl.addEventListener('pointerdown', (event) => {
@@ -157,29 +153,20 @@ export async function cropImage(url: string, ratio: number, options: CropOptions
     }, savedFeedbackMs);
   };
 
-  return new Promise((resolve) => {
-    const finish = (result: string | null) => {
-      cropOpen = false;
-      document.removeEventListener('keydown', onKey, true);
-      closeOverlay(overlay);
-      resolve(result);
-    };
-    function onKey(event: KeyboardEvent): void {
-      if (event.key !== 'Escape' || event.isComposing) return;
-      event.preventDefault();
-      event.stopPropagation();
-      finish(null);
-    }
-    document.addEventListener('keydown', onKey, true);
-    overlay.addEventListener('click', (event) => {
-      const target = event.target as Element;
-      if (target === overlay || target.closest('.crop-cancel')) finish(null);
-      else if (target.closest('.crop-apply')) finish(renderCrop(image!, view, ratio, bw));
-      else if (target.closest('.crop-bw')) {
-        bw = !bw;
-        layout();
-      } else if (target.closest('.crop-replace')) void replace();
-      else if (target.closest('.crop-save')) void save();
-    });
+  return openOverlay<string>({
+    key: 'crop',
+    element: overlay,
+    setup(session) {
+      overlay.addEventListener('click', (event) => {
+        const target = event.target as Element;
+        if (target.closest('.crop-cancel')) session.close(null);
+        else if (target.closest('.crop-apply')) session.close(renderCrop(image!, view, ratio, bw));
+        else if (target.closest('.crop-bw')) {
+          bw = !bw;
+          layout();
+        } else if (target.closest('.crop-replace')) void replace();
+        else if (target.closest('.crop-save')) void save();
+      });
+    },
   });
 }

@@ -3,7 +3,7 @@
 // can be brought in from here so the list is never a dead end.
 import { aspectInfo, cutLabels, hiddenCutLabel, tr, type ProjectStore } from '../../core';
 import { html, htmlElement, imageSrc, setHtml } from '../../kit/html';
-import { closeOverlay, showOverlay } from '../../kit/overlay';
+import { openOverlay } from '../../kit/overlay';
 import { pickBoardImages } from './board-import';
 
 function gridMarkup(store: ProjectStore, ticked: ReadonlySet<string>) {
@@ -30,12 +30,8 @@ function gridMarkup(store: ProjectStore, ticked: ReadonlySet<string>) {
   });
 }
 
-let pickerOpen = false;
-
 /** The ticked ids that still name cuts, in document order; null when cancelled. */
 export function openCutPicker(store: ProjectStore, initialIds: readonly string[]): Promise<string[] | null> {
-  if (pickerOpen) return Promise.resolve(null);
-  pickerOpen = true;
   const ticked = new Set(initialIds);
   const overlay = htmlElement(html`<div class="cutpick-overlay">
     <div class="cutpick-panel" role="dialog" aria-modal="true">
@@ -53,7 +49,6 @@ export function openCutPicker(store: ProjectStore, initialIds: readonly string[]
   const grid = overlay.querySelector<HTMLElement>('.cutpick-grid')!;
   const draw = () => setHtml(grid, html`${gridMarkup(store, ticked)}`);
   draw();
-  showOverlay(overlay);
 
   const importFrames = async () => {
     const project = store.get();
@@ -63,26 +58,25 @@ export function openCutPicker(store: ProjectStore, initialIds: readonly string[]
     draw();
   };
 
-  return new Promise((resolve) => {
-    const finish = (result: string[] | null) => {
-      pickerOpen = false;
-      closeOverlay(overlay);
-      resolve(result);
-    };
-    overlay.addEventListener('click', (event) => {
-      const target = event.target as Element;
-      const cell = target.closest<HTMLElement>('[data-pickcut]');
-      if (cell) {
-        const id = cell.dataset.pickcut!;
-        if (ticked.has(id)) ticked.delete(id);
-        else ticked.add(id);
-        cell.classList.toggle('on', ticked.has(id));
-      } else if (target === overlay || target.closest('.cutpick-cancel')) finish(null);
-      else if (target.closest('.cutpick-ok')) finish(store.get().cuts.filter((cut) => ticked.has(cut.id)).map((cut) => cut.id));
-      else if (target.closest('.cutpick-clear')) {
-        ticked.clear();
-        draw();
-      } else if (target.closest('.cutpick-import')) void importFrames();
-    });
+  return openOverlay<string[]>({
+    key: 'cut-picker',
+    element: overlay,
+    setup(session) {
+      overlay.addEventListener('click', (event) => {
+        const target = event.target as Element;
+        const cell = target.closest<HTMLElement>('[data-pickcut]');
+        if (cell) {
+          const id = cell.dataset.pickcut!;
+          if (ticked.has(id)) ticked.delete(id);
+          else ticked.add(id);
+          cell.classList.toggle('on', ticked.has(id));
+        } else if (target.closest('.cutpick-cancel')) session.close(null);
+        else if (target.closest('.cutpick-ok')) session.close(store.get().cuts.filter((cut) => ticked.has(cut.id)).map((cut) => cut.id));
+        else if (target.closest('.cutpick-clear')) {
+          ticked.clear();
+          draw();
+        } else if (target.closest('.cutpick-import')) void importFrames();
+      });
+    },
   });
 }

@@ -3,7 +3,7 @@
 // given and reacts to their answers; what opening means is the lifecycle's.
 import { tr, trFormat } from '../../core';
 import { html, htmlElement, setHtml, trusted } from '../../kit/html';
-import { closeOverlay, showOverlay } from '../../kit/overlay';
+import { isOverlayOpen, openOverlay, type OverlaySession } from '../../kit/overlay';
 import './hub.css';
 import { forgetRecent, readRecents } from '../memory';
 import { folderName } from '../../kit/paths';
@@ -75,11 +75,8 @@ function rowMarkup(record: HubRecord, tablet: boolean) {
   </div>`;
 }
 
-let hubOpen = false;
-
 export function openHub(actions: HubActions): void {
-  if (hubOpen || document.querySelector('.hub-overlay')) return;
-  hubOpen = true;
+  if (isOverlayOpen('hub')) return;
   const tablet = typeof actions.list === 'function';
   const overlay = htmlElement(html`<div class="hub-overlay">
     <div class="hub-panel" role="dialog" aria-modal="true">
@@ -93,20 +90,12 @@ export function openHub(actions: HubActions): void {
     </div>
   </div>`);
   const body = overlay.querySelector<HTMLElement>('.hub-body')!;
+  void openOverlay({ key: 'hub', element: overlay, setup: (session) => bindHub(session, actions, body, tablet) });
+}
 
-  const close = () => {
-    if (!overlay.isConnected) return;
-    hubOpen = false;
-    window.removeEventListener('keydown', onKey, true);
-    closeOverlay(overlay);
-  };
-  // Caught on the way down, so the window's own keys never see it.
-  const onKey = (event: KeyboardEvent) => {
-    if (event.key !== 'Escape') return;
-    event.preventDefault();
-    event.stopImmediatePropagation();
-    close();
-  };
+function bindHub(session: OverlaySession<never>, actions: HubActions, body: HTMLElement, tablet: boolean): void {
+  const overlay = session.root;
+  const close = () => session.close(null);
 
   let loads = 0;
   const loadRows = async () => {
@@ -128,7 +117,7 @@ export function openHub(actions: HubActions): void {
   overlay.addEventListener('click', (event) => {
     const target = event.target as Element;
     const button = (selector: string) => target.closest<HTMLElement>(selector);
-    if (target === overlay || button('.hub-close')) {
+    if (button('.hub-close')) {
       close();
       return;
     }
@@ -163,7 +152,5 @@ export function openHub(actions: HubActions): void {
       });
     }
   });
-  window.addEventListener('keydown', onKey, true);
-  showOverlay(overlay);
   void loadRows();
 }
