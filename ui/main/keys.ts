@@ -1,48 +1,33 @@
 // The main window's keyboard shortcuts. Typing always wins: apart from save,
-// no shortcut fires while the key goes to editable text.
+// no shortcut fires while the key goes to editable text. Storyboard keys are
+// rows of the storyboard's action table, beside its buttons.
 import { chapterKind } from '../core';
-import { inHost } from '../kit/bridge';
-import type { Shell } from './context';
-import { addShotAfter, deleteSelection, duplicatePrimary } from './board/cut-actions';
-import { composing } from '../kit/dialogs';
+import { ActionTable, commandKey, keyName } from '../kit/actions';
+import { composing } from '../kit/editing';
 import { isEditableText } from '../kit/editing';
-import { feature } from './features';
 import { anyOverlayOpen } from '../kit/overlay';
+import { boardActions } from './board/board-actions';
+import type { Shell } from './context';
+
+const windowActions = new ActionTable<Shell>([
+  { name: 'undo', keyTest: (e) => commandKey(e) && keyName(e) === 'z' && !e.shiftKey, perform: ({ store }) => store.undo() },
+  { name: 'redo', keyTest: (e) => commandKey(e) && ((keyName(e) === 'z' && e.shiftKey) || keyName(e) === 'y'), perform: ({ store }) => store.redo() },
+]);
 
 export function installKeyboard(shell: Shell): void {
   const { store } = shell;
   document.addEventListener('keydown', (event) => {
-    const mod = event.metaKey || event.ctrlKey;
-    const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
-    if (mod && key === 's') {
+    if (commandKey(event) && keyName(event) === 's') {
       event.preventDefault();
       // Leaving the field saves what is being typed before the project is written.
       (document.activeElement as HTMLElement | null)?.blur?.();
-      if (inHost()) feature('saveNow')?.(store);
+      shell.features.lifecycle?.saveNow(store);
       return;
     }
     if (event.defaultPrevented || anyOverlayOpen() || composing(event) || isEditableText(event.target)) return;
-
-    if (mod && key === 'z' && !event.shiftKey) {
-      event.preventDefault();
-      store.undo();
-      return;
-    }
-    if (mod && ((key === 'z' && event.shiftKey) || key === 'y')) {
-      event.preventDefault();
-      store.redo();
-      return;
-    }
-    if (chapterKind(store.currentChapter) !== 'storyboard') return;
-    if (mod && key === 'd') {
-      event.preventDefault();
-      duplicatePrimary(shell);
-    } else if (key === 'Enter' && !mod && !event.altKey) {
-      event.preventDefault();
-      addShotAfter(shell, store.selectedId);
-    } else if ((key === 'Backspace' || key === 'Delete') && store.selectedId) {
-      event.preventDefault();
-      deleteSelection(shell);
-    }
+    const acted =
+      windowActions.performKey(event, shell) ||
+      (chapterKind(store.currentChapter) === 'storyboard' && boardActions.performKey(event, { shell, element: null, target: null }));
+    if (acted) event.preventDefault();
   });
 }

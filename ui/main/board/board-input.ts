@@ -1,61 +1,21 @@
 // Pointer, click, focus and drag handling of the storyboard, installed once
 // on the board container. The board is rebuilt on every store render, so all
 // handlers are delegated and look their cut up by id each time.
-import { cutLabels, tr, trFormat } from '../../core';
-import { boardLayout, refreshVoPanel } from './board';
+import { tr } from '../../core';
+import { refreshVoPanel } from './board';
 import { markTouched } from './card-cache';
 import type { Shell } from '../context';
-import { addShotAfter } from './cut-actions';
+import { boardActions, cardById, clickPhase } from './board-actions';
 import { bindEditKeys, fieldText, focusAtEnd, isEditableText, saveKeepingFocus } from '../../kit/editing';
-import { feature } from '../features';
-import { asText } from '../../kit/html';
 import { bindDragReorder } from '../../kit/reorder';
-import { voScriptText } from './vo-script';
 
 const longPressMs = 450;
 /** Horizontal plus vertical travel that turns a press into a scroll. */
 const longPressSlop = 8;
 const scoutClearShownMs = 4000;
-const copiedMs = 1200;
 
 function cardOf(element: Element | null): HTMLElement | null {
   return element?.closest<HTMLElement>('.cut[data-cut]') ?? null;
-}
-
-function cardById(board: HTMLElement, cutId: string): HTMLElement | undefined {
-  return [...board.querySelectorAll<HTMLElement>('.cut[data-cut]')].find((el) => el.dataset.cut === cutId);
-}
-
-function replayFlash(number: Element | null): void {
-  if (!number) return;
-  markTouched(number);
-  number.classList.remove('flash');
-  void (number as HTMLElement).offsetWidth;
-  number.classList.add('flash');
-}
-
-async function copyPlainText(text: string): Promise<boolean> {
-  try {
-    await navigator.clipboard.writeText(text);
-    return true;
-  } catch {
-    // The clipboard API can be refused (no permission, no focus); the
-    // selection-and-copy route still works there.
-    const area = document.createElement('textarea');
-    area.value = text;
-    area.setAttribute('readonly', '');
-    area.style.cssText = 'position:fixed;left:-9999px;top:0;opacity:0';
-    document.body.appendChild(area);
-    area.select();
-    let copied = false;
-    try {
-      copied = document.execCommand('copy');
-    } catch {
-      copied = false;
-    }
-    area.remove();
-    return copied;
-  }
 }
 
 export function bindBoard(shell: Shell): void {
@@ -134,6 +94,8 @@ export function bindBoard(shell: Shell): void {
     else shell.renderToolbar();
   }
 
+  const actions = boardActions;
+
   board.addEventListener('click', (event) => {
     const target = event.target as Element;
     if (swallowClick) {
@@ -141,29 +103,10 @@ export function bindBoard(shell: Shell): void {
       event.preventDefault();
       return;
     }
-    const data = (selector: string, key: string) => target.closest<HTMLElement>(selector)?.dataset[key];
-
-    const hide = data('[data-hide]', 'hide');
-    if (hide) return store.setHidden(hide, true);
-    const showIds = data('[data-showcuts]', 'showcuts');
-    if (showIds) return store.showCuts(JSON.parse(showIds) as string[]);
-    const dense = data('[data-dense]', 'dense');
-    if (dense) return store.setPortraitDense(dense === '1');
-    const field = data('[data-showfield]', 'showfield');
-    if (field === 'shot') return store.setShowShot(!store.showShot);
-    if (field === 'sec') return store.setShowSec(!store.showSec);
-    if (field === 'vo') return store.setShowVoScript(!store.showVoScript);
-    const copy = target.closest<HTMLElement>('[data-vocopy]');
-    if (copy) return void copyAll(copy);
-    const line = data('[data-voline]', 'voline');
-    if (line) return jumpTo(line);
-    const scoutMode = data('[data-scoutmode]', 'scoutmode');
-    if (scoutMode) return store.setScoutMode(scoutMode === '1');
-    if (target.closest('[data-addfilm]')) return store.addFilm();
-    const delFilm = data('[data-delfilm]', 'delfilm');
-    if (delFilm) return deleteFilm(delFilm);
-    const tab = data('[data-film]', 'film');
-    if (tab && !target.closest('[contenteditable="true"]')) return store.setFilm(tab);
+    const hit = actions.clicked(target, board);
+    const phase = hit ? clickPhase(hit.action) : undefined;
+    const perform = () => hit && actions.perform(hit.action, { shell, element: hit.element, target }, hit.argument);
+    if (phase === 'switch' && perform()) return;
 
     const card = cardOf(target);
     if (store.touchSelect) {
@@ -182,7 +125,7 @@ export function bindBoard(shell: Shell): void {
       document.dispatchEvent(new Event('nuv:selchange'));
       return;
     }
-    if (target.closest('[data-addcut]')) return addShotAfter(shell, store.selectedId);
+    if (phase === 'add') return void perform();
 
     const cutId = card?.dataset.cut ?? null;
     if (cutId && (event.metaKey || event.ctrlKey)) store.toggleSelect(cutId);
@@ -194,92 +137,8 @@ export function bindBoard(shell: Shell): void {
         focusAtEnd(cardById(board, cutId)?.querySelector<HTMLElement>('[data-field="desc"]'));
       }
     }
-    cardActions(target);
+    if (phase === 'card') perform();
   });
-
-  // Actions that act on what the click just selected.
-  function cardActions(target: Element): void {
-    const project = store.get();
-    const cutOf = (id: string | undefined) => (id ? project.cuts.find((cut) => cut.id === id) : undefined);
-    if (target.closest('[data-importscout]')) {
-      feature('importCameraPackage')?.(store);
-      return;
-    }
-    if (target.closest('[data-clearallscout]')) {
-      const n = project.cuts.filter((cut) => cut.scoutRef).length;
-      if (confirm(trFormat('刪除本案全部 {n} 張場勘圖？分鏡圖不受影響（⌘Z 可復原）。', { n }))) store.clearAllScout();
-      return;
-    }
-    const clearScout = target.closest<HTMLElement>('[data-clearscout]')?.dataset.clearscout;
-    if (clearScout) {
-      if (confirm(tr('刪除這張場勘圖？分鏡圖不受影響（可 ⌘Z 復原）。'))) store.clearScout(clearScout);
-      return;
-    }
-    const saveId = target.closest<HTMLElement>('[data-saveimg]')?.dataset.saveimg;
-    const save = feature('saveImageFile');
-    if (saveId) {
-      const cut = cutOf(saveId);
-      const image = store.scoutMode ? cut?.scoutRef : cut?.imageRef;
-      if (cut && image && save) {
-        const title = asText(project.meta.title).trim() || (store.scoutMode ? '場勘' : '分鏡');
-        void save(image, `${title}_CUT${cutLabelOf(cut.id) || cut.id}`);
-      }
-      return;
-    }
-    const scoutImage = target.closest<HTMLElement>('[data-scoutimg]')?.dataset.scoutimg;
-    if (scoutImage) {
-      feature('recropScoutPhoto')?.(store, scoutImage);
-      return;
-    }
-    const addScout = target.closest<HTMLElement>('[data-scout]')?.dataset.scout;
-    if (addScout && !cutOf(addScout)?.scoutRef) {
-      feature('chooseScoutPhoto')?.(store, addScout);
-      return;
-    }
-    const sketch = target.closest<HTMLElement>('[data-sketch]')?.dataset.sketch;
-    if (sketch) {
-      feature('openSketchEditor')?.(store, sketch);
-      return;
-    }
-    const thumb = target.closest<HTMLElement>('[data-thumb]')?.dataset.thumb;
-    const cut = cutOf(thumb);
-    if (thumb && cut) {
-      const openSketch = feature('openSketchEditor');
-      if (openSketch && (cut.sketch || state.pointerType === 'pen')) openSketch(store, thumb);
-      else feature('editCutImage')?.(store, thumb);
-    }
-  }
-
-  function cutLabelOf(cutId: string): string {
-    const project = store.get();
-    return cutLabels(project.cuts, project.films).get(cutId)?.label ?? '';
-  }
-
-  async function copyAll(button: HTMLElement): Promise<void> {
-    const ok = await copyPlainText(voScriptText(boardLayout(store).shown));
-    if (!ok) return;
-    const label = button.textContent;
-    markTouched(button);
-    button.textContent = tr('已複製');
-    setTimeout(() => {
-      if (button.isConnected) button.textContent = label;
-    }, copiedMs);
-  }
-
-  function jumpTo(cutId: string): void {
-    const card = cardById(board, cutId);
-    if (!card) return;
-    card.scrollIntoView({ behavior: 'smooth', block: 'center' });
-    replayFlash(card.querySelector('.cut-no'));
-  }
-
-  function deleteFilm(filmId: string): void {
-    const project = store.get();
-    const film = project.films.find((f) => f.id === filmId);
-    if (!film) return;
-    const n = project.cuts.filter((cut) => cut.filmId === filmId).length;
-    if (confirm(trFormat('刪除「{name}」？此路的 {n} 顆分鏡（含 Rundown 指派）會一併刪除。', { name: asText(film.name), n }))) store.deleteFilm(filmId);
-  }
 
   // A card typed into no longer matches its rendered markup.
   board.addEventListener('input', (event) => markTouched(event.target as Element));

@@ -2,8 +2,7 @@
 // current selection. Rebuilt on every board render and on "nuv:selchange".
 import { cutLabels, tr, trFormat } from '../../core';
 import type { Shell } from '../context';
-import { addShotAfter, addSubShot, duplicatePrimary, linkSelected, openRow, unlinkGroup } from './cut-actions';
-import { feature } from '../features';
+import { boardActions, type BoardContext } from './board-actions';
 import { html, setHtml, type SafeHtml } from '../../kit/html';
 
 function button(action: string, label: string | SafeHtml, title = '', extraClass = ''): SafeHtml {
@@ -16,7 +15,8 @@ export function renderToolbar(shell: Shell, bar: HTMLElement): void {
   const project = store.get();
   const count = store.selectedIds.length;
   const multi = store.touchSelect ? count >= 1 : count > 1;
-  const canAssign = !!feature('openBlockPicker');
+  const context: BoardContext = { shell, element: null, target: null };
+  const canAssign = boardActions.available('assign', context);
 
   if (multi) {
     setHtml(
@@ -33,13 +33,10 @@ export function renderToolbar(shell: Shell, bar: HTMLElement): void {
   }
 
   if (!store.selectedId) {
-    const canImport = !!feature('pickBoardImages');
     setHtml(
       bar,
-      canImport
-        ? html`${button('import', tr('＋ 匯入分鏡圖'), tr('選其他軟體輸出的分鏡圖檔（可多選），每張自動變成一顆 cut'))}
-          <span class="tb-hint">${tr('外部軟體做的分鏡：多選圖檔一次帶入，拖曳排序、⌘/Shift 多選組連續鏡或指派到時段')}</span>`
-        : html``,
+      html`${button('import', tr('＋ 匯入分鏡圖'), tr('選其他軟體輸出的分鏡圖檔（可多選），每張自動變成一顆 cut'))}
+        <span class="tb-hint">${tr('外部軟體做的分鏡：多選圖檔一次帶入，拖曳排序、⌘/Shift 多選組連續鏡或指派到時段')}</span>`,
     );
     return;
   }
@@ -59,7 +56,7 @@ export function renderToolbar(shell: Shell, bar: HTMLElement): void {
     ${grouped ? button('unlink', tr('拆除群組')) : ''}
     ${!cut.vo && !voOpen ? button('vo', tr('+ VO')) : ''}
     ${!cut.sup && !supOpen ? button('sup', tr('+ Super')) : ''}
-    ${feature('openSketchEditor') ? button('sketch', html`✏️ ${tr('塗鴉')}`, tr('Apple Pencil／滑鼠塗鴉分鏡（Pencil 直接點縮圖也可）')) : ''}
+    ${boardActions.available('sketch', context) ? button('sketch', html`✏️ ${tr('塗鴉')}`, tr('Apple Pencil／滑鼠塗鴉分鏡（Pencil 直接點縮圖也可）')) : ''}
     ${canAssign ? button('assign', tr('⇒ 指派到時段')) : ''}
     ${button('dup', tr('複製'))}
     ${button('hide', tr('隱藏'), tr('隱藏這顆（預覽/匯出看不見、不佔編號；點灰格顯示回來）'))}
@@ -68,82 +65,9 @@ export function renderToolbar(shell: Shell, bar: HTMLElement): void {
   );
 }
 
-async function assignToBlock(shell: Shell): Promise<void> {
-  const { store } = shell;
-  const pick = feature('openBlockPicker');
-  if (!pick || !store.selectedId) return;
-  // The selection at the time of the click is what gets assigned, whatever
-  // happens while the picker is open.
-  const ids = store.selectedIds.length > 1 ? [...store.selectedIds] : [store.selectedId];
-  const blockId = await pick(store);
-  if (blockId) store.assignCutsToBlock(blockId, ids);
-}
-
-async function importFrames(shell: Shell): Promise<void> {
-  const pick = feature('pickBoardImages');
-  if (!pick) return;
-  const images = await pick(shell.store.get().aspect ?? '16:9');
-  if (images.length > 0) shell.store.addCutsFromImages(images);
-}
-
 export function bindToolbar(shell: Shell, bar: HTMLElement): void {
   bar.addEventListener('click', (event) => {
-    const action = (event.target as Element).closest<HTMLElement>('[data-tb]')?.dataset.tb;
-    if (!action) return;
-    const { store } = shell;
-    if (action === 'import') {
-      void importFrames(shell);
-      return;
-    }
-    const primary = store.selectedId;
-    if (!primary) return;
-    switch (action) {
-      case 'assign':
-        void assignToBlock(shell);
-        break;
-      case 'done':
-        store.select(null);
-        break;
-      case 'sketch':
-        feature('openSketchEditor')?.(store, primary);
-        break;
-      case 'after':
-        addShotAfter(shell, primary);
-        break;
-      case 'dup':
-        duplicatePrimary(shell);
-        break;
-      case 'hide':
-        store.setHidden(primary, true);
-        store.select(null);
-        break;
-      case 'delete':
-        store.deleteCut(primary);
-        break;
-      case 'link':
-        linkSelected(shell);
-        break;
-      case 'delscout': {
-        const cuts = store.get().cuts;
-        const withScout = store.selectedIds.filter((id) => cuts.some((cut) => cut.id === id && cut.scoutRef));
-        if (withScout.length > 0 && confirm(trFormat('刪除選取的 {n} 張場勘圖？分鏡圖不受影響（可復原）。', { n: withScout.length }))) {
-          store.clearScoutMany(withScout);
-        }
-        break;
-      }
-      case 'delsel':
-        store.deleteCuts([...store.selectedIds]);
-        break;
-      case 'sub':
-        addSubShot(shell);
-        break;
-      case 'unlink':
-        unlinkGroup(shell);
-        break;
-      case 'vo':
-      case 'sup':
-        openRow(shell, action);
-        break;
-    }
+    const hit = boardActions.clicked(event.target as Element, bar);
+    if (hit) boardActions.perform(hit.action, { shell, element: null, target: event.target as Element }, hit.argument);
   });
 }
