@@ -445,7 +445,7 @@ async function openPicker(page: Page, ids: string[]): Promise<void> {
   await page.evaluate((initial) => {
     const w = window as unknown as { picked: PickerOutcome };
     w.picked = { settled: false };
-    void globalThis.__nuvIntake!.openCutPicker(globalThis.__nuvDebug!.store, initial).then((value) => (w.picked = { settled: true, value }));
+    void globalThis.__nuvDebug!.openCutPicker(globalThis.__nuvDebug!.store, initial).then((value) => (w.picked = { settled: true, value }));
   }, ids);
   await page.waitForSelector('.cutpick-overlay');
 }

@@ -3,6 +3,7 @@
 // dialogs no window button opens yet) reach the page through one global.
 import { normalizeProject, type ProjectStore } from '../core';
 import { renderBoard } from './board/board';
+import type { ImageIntake } from '../pages/intake';
 import type { Shell } from './context';
 import { chooseAspect, namePrompt } from '../kit/dialogs';
 
@@ -121,6 +122,8 @@ declare global {
         benchBoardRender(options?: BoardBenchOptions): Promise<BoardBenchResult>;
         namePrompt: typeof namePrompt;
         chooseAspect: typeof chooseAspect;
+        /** The cut picker, until a chapter that opens it is on screen. */
+        openCutPicker: ImageIntake['openCutPicker'];
         /** The storyboard of one film in print mode, as the page builders get it. */
         printBoard(filmId: string): HTMLElement;
       }
@@ -133,6 +136,7 @@ export function exposeBench(shell: Shell): void {
     benchBoardRender: (options) => benchBoardRender(shell.store, options),
     namePrompt,
     chooseAspect,
+    openCutPicker: shell.features.intake.openCutPicker,
     printBoard: (filmId) => {
       const container = document.createElement('div');
       renderBoard(shell.store, container, -1, new Set(), filmId);

@@ -1,6 +1,7 @@
 // What the main window's pieces share besides the store: page-level view
 // state that is never saved, and the render entry points.
 import type { ProjectStore } from '../core';
+import type { PageFeatures } from './features';
 
 export interface PageState {
   /** Cut id + ":vo" or ":sup": rows shown although empty, because the user
@@ -15,6 +16,7 @@ export interface PageState {
 
 export interface Shell {
   store: ProjectStore;
+  features: PageFeatures;
   state: PageState;
   /** Renders the whole window from the store. */
   render(): void;

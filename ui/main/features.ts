@@ -1,9 +1,11 @@
-// Actions the main window offers but other subsystems carry out: the preview,
-// export, help, saving, image intake, the sketch editor, the camera import and
-// the chapter views of the production pages. Each subsystem provides its part
-// at start-up; a button or click target whose action nobody provided is not
-// shown at all, so the window never offers something that does nothing.
-import type { AspectKey, ProjectStore } from '../core';
+// What the main window offers but other subsystems carry out. The page's
+// composition root (ui/main.ts) builds one `PageFeatures` and hands it in:
+// every key must be given, so a part that is not wired in is a compile error.
+// A part that is not built, or needs the host outside it, is `null`, and the
+// window offers nothing that would lead to it.
+import type { ProjectStore } from '../core';
+import type { ImageIntake } from '../pages/intake';
+import type { ProjectLifecycle } from '../project';
 
 export interface ChapterView {
   /** Renders the chapter from the store, replacing the container's content. */
@@ -12,48 +14,33 @@ export interface ChapterView {
   bind?(store: ProjectStore, container: HTMLElement): void;
 }
 
+/** The schedule chapter's four stacked views, top to bottom. */
+export interface ScheduleViews {
+  chart: ChapterView;
+  dayTabs: ChapterView;
+  callSheet: ChapterView;
+  rundown: ChapterView;
+}
+
+/** Views of the chapters the main window does not draw itself, by chapter
+ *  kind (the agenda and the storyboard are the window's own). The reference
+ *  view reads the chapter to show from `currentChapter`. */
+export interface ChapterViews {
+  refpage: ChapterView | null;
+  staff: ChapterView | null;
+  schedule: ScheduleViews | null;
+}
+
 export interface PageFeatures {
-  openPreview(store: ProjectStore): void;
-  openExportDialog(store: ProjectStore): void;
-  openHelp(store: ProjectStore): void;
-  checkForUpdate(): void;
-
-  /** Project lifecycle, only inside the host. Wires the save state and starts
-   *  reopening the last project. */
-  startLifecycle(store: ProjectStore): void;
-  openHub(store: ProjectStore): void;
-  saveNow(store: ProjectStore): void;
-  saveAs(store: ProjectStore): void;
-
-  pickBoardImages(aspect: AspectKey): Promise<string[]>;
-  editCutImage(store: ProjectStore, cutId: string): void;
-  setCutImageFromFile(store: ProjectStore, cutId: string, file: File): void;
-  chooseScoutPhoto(store: ProjectStore, cutId: string): void;
-  recropScoutPhoto(store: ProjectStore, cutId: string): void;
-  saveImageFile(dataUrl: string, baseName: string): Promise<boolean>;
-  bindDropImage(root: HTMLElement, selector: string, handler: (target: HTMLElement, file: File) => void): void;
-
-  openSketchEditor(store: ProjectStore, cutId: string): void;
-  openBlockPicker(store: ProjectStore): Promise<string | null>;
-  importCameraPackage(store: ProjectStore): void;
-
-  /** Views of the chapters other than the agenda and the storyboard. The
-   *  reference view reads the chapter to show from `currentChapter`. */
-  refPageView: ChapterView;
-  staffView: ChapterView;
-  ganttView: ChapterView;
-  dayTabsView: ChapterView;
-  callSheetView: ChapterView;
-  rundownView: ChapterView;
-}
-
-const provided: Partial<PageFeatures> = {};
-
-/** Called by a subsystem before the page starts. */
-export function provideFeatures(part: Partial<PageFeatures>): void {
-  Object.assign(provided, part);
-}
-
-export function feature<K extends keyof PageFeatures>(name: K): PageFeatures[K] | undefined {
-  return provided[name];
+  chapters: ChapterViews;
+  intake: ImageIntake;
+  /** Saving, the hub and reopening: only inside the host. */
+  lifecycle: ProjectLifecycle | null;
+  preview: ((store: ProjectStore) => void) | null;
+  exportDialog: ((store: ProjectStore) => void) | null;
+  help: { openHelp(store: ProjectStore): void; checkForUpdate(): void } | null;
+  sketch: { openSketchEditor(store: ProjectStore, cutId: string): void } | null;
+  /** Resolves to the chosen rundown block's id, or null when cancelled. */
+  blockPicker: ((store: ProjectStore) => Promise<string | null>) | null;
+  camera: { importCameraPackage(store: ProjectStore): void } | null;
 }

@@ -5,10 +5,9 @@ import { aspectInfo, chapterCaption, chapterKind, chapterTable, tr, type Chapter
 import { bindAgenda, renderAgenda } from './agenda';
 import { renderBoard } from './board/board';
 import { bindBoard } from './board/board-input';
-import { inHost } from '../kit/bridge';
 import { newPageState, type Shell } from './context';
 import { bindEditKeys, fieldText, saveKeepingFocus } from '../kit/editing';
-import { feature, type ChapterView, type PageFeatures } from './features';
+import type { ChapterView, PageFeatures, ScheduleViews } from './features';
 import { asText, html, setHtml } from '../kit/html';
 import { statusMarkup } from './status-line';
 import { currentTheme, toggleTheme } from './theme';
@@ -17,9 +16,9 @@ import { bindToolbar, renderToolbar } from './board/toolbar';
 
 const undoToastMs = 700;
 
-function windowMarkup() {
+function windowMarkup(features: PageFeatures) {
   const show = (available: boolean) => (available ? '' : html` hidden`);
-  const lifecycle = inHost();
+  const lifecycle = !!features.lifecycle;
   return html`<header class="topbar">
     <div id="proj-name" class="proj-name" contenteditable="true" draggable="false" spellcheck="false" title="${tr('點擊修改案名')}" data-ph="${tr('案名')}"></div>
     <span class="tag tag-ppm">PPM</span>
@@ -27,13 +26,13 @@ function windowMarkup() {
     <span class="spacer"></span>
     <button type="button" id="btn-undo" class="touch-only">${tr('復原')}</button>
     <button type="button" id="btn-redo" class="touch-only">${tr('重做')}</button>
-    <button type="button" id="btn-preview"${show(!!feature('openPreview'))}>${tr('▶ 預覽')}</button>
-    <button type="button" id="btn-print"${show(!!feature('openExportDialog'))}>${tr('匯出…')}</button>
-    <button type="button" id="btn-hub"${show(lifecycle && !!feature('openHub'))}>${tr('專案…')}</button>
-    <button type="button" id="btn-save"${show(lifecycle && !!feature('saveNow'))}>${tr('儲存專案')}</button>
-    <button type="button" id="btn-saveas"${show(lifecycle && !!feature('saveAs'))}>${tr('另存新檔…')}</button>
+    <button type="button" id="btn-preview"${show(!!features.preview)}>${tr('▶ 預覽')}</button>
+    <button type="button" id="btn-print"${show(!!features.exportDialog)}>${tr('匯出…')}</button>
+    <button type="button" id="btn-hub"${show(lifecycle)}>${tr('專案…')}</button>
+    <button type="button" id="btn-save"${show(lifecycle)}>${tr('儲存專案')}</button>
+    <button type="button" id="btn-saveas"${show(lifecycle)}>${tr('另存新檔…')}</button>
     <button type="button" id="btn-theme" title="${tr('切換日／夜')}"></button>
-    <button type="button" id="btn-help" title="${tr('使用說明與版本資訊')}" aria-label="${tr('說明')}"${show(!!feature('openHelp'))}>?</button>
+    <button type="button" id="btn-help" title="${tr('使用說明與版本資訊')}" aria-label="${tr('說明')}"${show(!!features.help)}>?</button>
   </header>
   <div class="ppm-layout">
     <nav id="sidebar" class="sidebar"></nav>
@@ -78,22 +77,24 @@ interface Areas {
   refpage: HTMLElement;
 }
 
-const viewsOfSchedule: [keyof PageFeatures, string][] = [
-  ['ganttView', '#gantt-area'],
-  ['dayTabsView', '#day-tabs'],
-  ['callSheetView', '#callsheet-area'],
-  ['rundownView', '#rundown-area'],
-];
+/** Where each of the schedule chapter's views draws, top to bottom. */
+const scheduleAreas: Record<keyof ScheduleViews, string> = {
+  chart: '#gantt-area',
+  dayTabs: '#day-tabs',
+  callSheet: '#callsheet-area',
+  rundown: '#rundown-area',
+};
 
-function renderView(name: keyof PageFeatures, store: ProjectStore, container: HTMLElement): void {
-  const view = feature(name) as ChapterView | undefined;
-  if (view) view.render(store, container);
+function scheduleParts(views: ScheduleViews | null, root: HTMLElement): [ChapterView, HTMLElement][] {
+  if (!views) return [];
+  return (Object.keys(scheduleAreas) as (keyof ScheduleViews)[]).map((name) => [views[name], root.querySelector<HTMLElement>(scheduleAreas[name])!]);
 }
 
 /** Builds the window into the page and wires everything; returns the shell
  *  whose `render` is the store's render listener. */
-export function buildShell(store: ProjectStore, root: HTMLElement): Shell {
-  setHtml(root, windowMarkup());
+export function buildShell(store: ProjectStore, features: PageFeatures, root: HTMLElement): Shell {
+  setHtml(root, windowMarkup(features));
+  const { chapters } = features;
   const $ = <T extends HTMLElement = HTMLElement>(id: string) => root.querySelector<T>('#' + id)!;
   const projName = $('proj-name');
   const sidebar = $('sidebar');
@@ -112,6 +113,7 @@ export function buildShell(store: ProjectStore, root: HTMLElement): Shell {
 
   const shell: Shell = {
     store,
+    features,
     state: newPageState(),
     board: areas.board,
     render: () => mainRender(),
@@ -153,22 +155,20 @@ export function buildShell(store: ProjectStore, root: HTMLElement): Shell {
         renderAgenda(store, areas.agenda);
         break;
       case 'storyboard':
-        renderBoard(store, areas.board, shell.state.flashIndex, shell.state.openRows);
+        renderBoard(store, areas.board, shell.state.flashIndex, shell.state.openRows, null, { sketch: !!features.sketch, importScout: !!features.camera });
         shell.state.flashIndex = -1;
         shell.afterBoardRender?.();
         renderToolbar(shell, inspector);
         break;
       case 'staff':
-        renderView('staffView', store, areas.staff);
+        chapters.staff?.render(store, areas.staff);
         break;
-      case 'schedule': {
-        for (const [name, selector] of viewsOfSchedule) renderView(name, store, root.querySelector<HTMLElement>(selector)!);
-        const shootDays = viewsOfSchedule.slice(1).some(([name]) => feature(name));
-        root.querySelector<HTMLElement>('.shootdays-label')!.hidden = !shootDays;
+      case 'schedule':
+        for (const [view, area] of scheduleParts(chapters.schedule, root)) view.render(store, area);
+        root.querySelector<HTMLElement>('.shootdays-label')!.hidden = !chapters.schedule;
         break;
-      }
       case 'refpage':
-        renderView('refPageView', store, areas.refpage);
+        chapters.refpage?.render(store, areas.refpage);
         break;
     }
   }
@@ -190,22 +190,22 @@ export function buildShell(store: ProjectStore, root: HTMLElement): Shell {
         }
         break;
       case 'btn-preview':
-        feature('openPreview')?.(store);
+        features.preview?.(store);
         break;
       case 'btn-print':
-        feature('openExportDialog')?.(store);
+        features.exportDialog?.(store);
         break;
       case 'btn-help':
-        feature('openHelp')?.(store);
+        features.help?.openHelp(store);
         break;
       case 'btn-hub':
-        feature('openHub')?.(store);
+        features.lifecycle?.openHub(store);
         break;
       case 'btn-save':
-        feature('saveNow')?.(store);
+        features.lifecycle?.saveNow(store);
         break;
       case 'btn-saveas':
-        feature('saveAs')?.(store);
+        features.lifecycle?.saveAs(store);
         break;
       case 'btn-theme':
         toggleTheme();
@@ -227,18 +227,13 @@ export function buildShell(store: ProjectStore, root: HTMLElement): Shell {
   bindAgenda(store, areas.agenda);
   bindBoard(shell);
   bindToolbar(shell, inspector);
-  const bindDropImage = feature('bindDropImage');
-  const setCutImageFromFile = feature('setCutImageFromFile');
-  if (bindDropImage && setCutImageFromFile) {
-    bindDropImage(areas.board, '[data-thumb]', (target, file) => {
-      const cutId = target.dataset.thumb;
-      if (cutId) setCutImageFromFile(store, cutId, file);
-    });
-  }
-  const bindView = (name: keyof PageFeatures, container: HTMLElement) => (feature(name) as ChapterView | undefined)?.bind?.(store, container);
-  bindView('staffView', areas.staff);
-  bindView('refPageView', areas.refpage);
-  for (const [name, selector] of viewsOfSchedule) bindView(name, root.querySelector<HTMLElement>(selector)!);
+  features.intake.bindDropImage(areas.board, '[data-thumb]', (target, file) => {
+    const cutId = target.dataset.thumb;
+    if (cutId) features.intake.setCutImageFromFile(store, cutId, file);
+  });
+  chapters.staff?.bind?.(store, areas.staff);
+  chapters.refpage?.bind?.(store, areas.refpage);
+  for (const [view, area] of scheduleParts(chapters.schedule, root)) view.bind?.(store, area);
 
   store.subscribe(() => {
     undoButton.disabled = !store.canUndo();

@@ -1,20 +1,19 @@
 // Page start-up: language, store, theme, window, keyboard, then the start
 // parameters.
 import { chapterRow, currentLang, initLanguage, ProjectStore, sampleProject, setEnvironment } from '../core';
-import { inHost } from '../kit/bridge';
 import { exposeBench } from './bench';
 import { loadDemo } from './demo';
 import { installTabletZoom } from '../kit/device';
 import { installDropGuard } from '../kit/dropguard';
 import { installEmptyFieldCleanup, installPlainPaste } from '../kit/editing';
-import { feature } from './features';
+import type { PageFeatures } from './features';
 import { installKeyboard } from './keys';
 import { buildShell } from './shell';
 import { applyTheme, storedTheme } from './theme';
 
 const updateCheckDelayMs = 4000;
 
-export async function startPage(root: HTMLElement): Promise<void> {
+export async function startPage(root: HTMLElement, features: PageFeatures): Promise<void> {
   const params = new URLSearchParams(location.search);
   setEnvironment({
     storage: localStorage,
@@ -30,8 +29,8 @@ export async function startPage(root: HTMLElement): Promise<void> {
   const store = new ProjectStore(sampleProject(currentLang()));
   applyTheme(storedTheme());
 
-  const shell = buildShell(store, root);
-  if (inHost()) feature('startLifecycle')?.(store);
+  const shell = buildShell(store, features, root);
+  features.lifecycle?.start(store);
 
   installKeyboard(shell);
   installPlainPaste();
@@ -48,6 +47,6 @@ export async function startPage(root: HTMLElement): Promise<void> {
   const chapter = params.get('chap');
   if (chapter && chapterRow(chapter)) store.setChapter(chapter);
 
-  const checkForUpdate = feature('checkForUpdate');
-  if (checkForUpdate) setTimeout(checkForUpdate, updateCheckDelayMs);
+  const help = features.help;
+  if (help) setTimeout(() => help.checkForUpdate(), updateCheckDelayMs);
 }

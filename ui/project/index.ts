@@ -1,16 +1,31 @@
-// The project lifecycle and hub, handed to the main window.
-import { provideFeatures } from '../main/features';
+// The project lifecycle and hub, built by the page's composition root and
+// handed to the main window.
+import type { ProjectStore } from '../core';
 import { openHub } from './hub/hub';
-import { hubActions, startLifecycle } from './lifecycle';
+import { configureLifecycle, hubActions, startLifecycle, type LifecycleParts } from './lifecycle';
 import { saveAs, saveNow } from './saving';
 
 export { exportTextFile } from './export-text';
-export { providePosterMaker } from './posters';
 export { session } from './session';
+export type { LifecycleParts, PosterMaker } from './lifecycle';
 
-provideFeatures({
-  startLifecycle,
-  openHub: (store) => openHub(hubActions(store)),
-  saveNow: (store) => void saveNow(store),
-  saveAs: (store) => void saveAs(store),
-});
+export interface ProjectLifecycle {
+  /** Wires the save state, the autosave and the outside-change poll, and
+   *  starts reopening the last project. */
+  start(store: ProjectStore): void;
+  openHub(store: ProjectStore): void;
+  saveNow(store: ProjectStore): void;
+  saveAs(store: ProjectStore): void;
+}
+
+/** The lifecycle inside the host, with the parts of other subsystems it
+ *  calls on (camera import from the hub, poster frames after opening). */
+export function projectLifecycle(parts: LifecycleParts): ProjectLifecycle {
+  configureLifecycle(parts);
+  return {
+    start: startLifecycle,
+    openHub: (store) => openHub(hubActions(store)),
+    saveNow: (store) => void saveNow(store),
+    saveAs: (store) => void saveAs(store),
+  };
+}

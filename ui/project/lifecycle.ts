@@ -4,7 +4,6 @@
 import { normalizeProject, type ProjectStore } from '../core';
 import { appDataDir, invokeCommand } from '../kit/bridge';
 import { isTouchTablet } from '../kit/device';
-import { feature } from '../main/features';
 import { onCreate } from './create';
 import { documentsRoot } from './folders';
 import { openHub, type HubActions } from './hub/hub';
@@ -12,10 +11,13 @@ import { lastProjectDir, relocateRecents } from './memory';
 import { listProjects, onImportPacked, onOpenDir, onOpenNuvFile, onOpenOther, onOpenPacked, onOpenSample } from './open';
 import { withoutTrailingSlashes } from '../kit/paths';
 import { installAutosave, installDocument, loadProjectFolder, showSaveState } from './saving';
+import { lifecycleParts } from './parts';
 import { startOutsideChangePoll } from './watch';
 
+export { configureLifecycle, type LifecycleParts, type PosterMaker } from './parts';
+
 export function hubActions(store: ProjectStore): HubActions {
-  const importCameraPackage = feature('importCameraPackage');
+  const { importCameraPackage } = lifecycleParts();
   const actions: HubActions = {
     onCreate: (kind) => onCreate(store, kind),
     onOpenDir: (dir) => onOpenDir(store, dir),

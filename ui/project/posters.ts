@@ -1,20 +1,11 @@
 // Reference items that have a video file but no picture get a poster frame
-// after a project is opened. Making the frame belongs to the video intake,
-// which hands its poster maker over at start-up.
+// after a project is opened. Making the frame belongs to the video intake.
 import type { ProjectStore } from '../core';
+import { lifecycleParts } from './parts';
 import { session } from './session';
 
-/** A relative asset path ("assets/clip_123.mp4") to a JPEG `data:` URL, or nothing. */
-export type PosterMaker = (rel: string) => Promise<string | null | undefined>;
-
-let posterFor: PosterMaker | null = null;
-
-export function providePosterMaker(maker: PosterMaker): void {
-  posterFor = maker;
-}
-
 export async function refreshVideoPosters(store: ProjectStore): Promise<void> {
-  const maker = posterFor;
+  const maker = lifecycleParts().posterFor;
   if (!maker || session.projectDir === null) return;
   const project = store.get();
   const waiting: { pageId: string; itemId: string; rel: string }[] = [];

@@ -2,7 +2,6 @@
 // the store every time; the board itself remembers nothing between renders.
 import { aspectInfo, cutLabels, cutsPerPage, tr, trFormat, type Cut, type CutLabel, type Film, type ProjectStore } from '../../core';
 import { hasHover } from '../../kit/device';
-import { feature } from '../features';
 import { asText, html, imageSrc, setHtml, trusted, type SafeHtml } from '../../kit/html';
 import { cardSlot, placeBlocks, placeFresh, type BoardBlock, type CardPiece } from './card-cache';
 import { secondsSummary, voScriptPanel } from './vo-script';
@@ -79,7 +78,14 @@ function markerButton(hidden: Cut[], side: 'head' | 'tail'): SafeHtml {
   return html`<button type="button" class="hid-mark hid-${side}" data-showcuts="${JSON.stringify(hidden.map((cut) => cut.id))}" title="${title}" aria-label="${title}"></button>`;
 }
 
+/** The board's offers that depend on parts of the page that may not be built. */
+export interface BoardOffers {
+  sketch: boolean;
+  importScout: boolean;
+}
+
 interface CardContext {
+  offers: BoardOffers;
   /** Pictures of the card being built, by slot number: the markup only
    *  names the slot (see cardcache.ts). */
   images: string[];
@@ -103,15 +109,14 @@ function frameBox(cut: Cut, ctx: CardContext): SafeHtml {
   if (store.scoutMode && !print) {
     const photo = imageSrc(cut.scoutRef);
     if (!photo) {
-      const canPick = !!feature('chooseScoutPhoto');
-      return html`<div class="cut-thumb scout${canPick ? ' can-pick' : ''}" data-scout="${cut.id}"><span class="thumb-empty" data-addscout="${cut.id}">${tr('＋ 場勘圖')}</span></div>`;
+      return html`<div class="cut-thumb scout can-pick" data-scout="${cut.id}"><span class="thumb-empty" data-addscout="${cut.id}">${tr('＋ 場勘圖')}</span></div>`;
     }
     const meta = cut.scoutMeta;
     const badge = meta ? `${asText(meta.focal)}mm · ${meta.system === 's35' ? 'S35' : tr('全幅')}` : '';
-    return html`<div class="cut-thumb scout${feature('recropScoutPhoto') ? ' can-pick' : ''}" data-scout="${cut.id}">
+    return html`<div class="cut-thumb scout can-pick" data-scout="${cut.id}">
       <img class="scout-img" data-img="${slot(ctx, photo)}" alt="" draggable="false" data-scoutimg="${cut.id}">
       ${badge ? html`<span class="scout-badge">${badge}</span>` : ''}
-      ${hover && feature('saveImageFile') ? html`<button type="button" class="thumb-btn thumb-save" data-saveimg="${cut.id}" title="${tr('存這張場勘圖')}">⬇</button>` : ''}
+      ${hover ? html`<button type="button" class="thumb-btn thumb-save" data-saveimg="${cut.id}" title="${tr('存這張場勘圖')}">⬇</button>` : ''}
       ${hover ? html`<button type="button" class="thumb-btn thumb-x" data-clearscout="${cut.id}" title="${tr('刪除這張場勘圖（分鏡不動）')}">✕</button>` : ''}
     </div>`;
   }
@@ -119,11 +124,10 @@ function frameBox(cut: Cut, ctx: CardContext): SafeHtml {
   if (print) {
     return html`<div class="cut-thumb">${image ? html`<img data-img="${slot(ctx, image)}" alt="" draggable="false">` : ''}</div>`;
   }
-  const canPick = !!(feature('editCutImage') || (cut.sketch && feature('openSketchEditor')));
-  return html`<div class="cut-thumb${canPick ? ' can-pick' : ''}" data-thumb="${cut.id}">
+  return html`<div class="cut-thumb can-pick" data-thumb="${cut.id}">
     ${image ? html`<img data-img="${slot(ctx, image)}" alt="" draggable="false">` : html`<span class="thumb-empty">${tr('＋ 分鏡圖')}</span>`}
-    ${hover && feature('openSketchEditor') ? html`<button type="button" class="thumb-btn thumb-sketch" data-sketch="${cut.id}" title="${tr('塗鴉分鏡（Apple Pencil／滑鼠）')}">✏️</button>` : ''}
-    ${hover && image && feature('saveImageFile') ? html`<button type="button" class="thumb-btn thumb-save" data-saveimg="${cut.id}" title="${tr('把這張分鏡圖存成檔案')}">⬇</button>` : ''}
+    ${hover && ctx.offers.sketch ? html`<button type="button" class="thumb-btn thumb-sketch" data-sketch="${cut.id}" title="${tr('塗鴉分鏡（Apple Pencil／滑鼠）')}">✏️</button>` : ''}
+    ${hover && image ? html`<button type="button" class="thumb-btn thumb-save" data-saveimg="${cut.id}" title="${tr('把這張分鏡圖存成檔案')}">⬇</button>` : ''}
   </div>`;
 }
 
@@ -188,7 +192,7 @@ function toggle(on: boolean, attr: SafeHtml, title: string, label: string): Safe
   return html`<button type="button" class="sw${on ? ' on' : ''}" ${attr} title="${title}" aria-pressed="${on ? 'true' : 'false'}">${label}</button>`;
 }
 
-function switches(store: ProjectStore, layout: BoardLayout): SafeHtml {
+function switches(store: ProjectStore, layout: BoardLayout, offers: BoardOffers): SafeHtml {
   const filmHasScout = layout.cuts.some((cut) => cut.scoutRef);
   const grid = layout.portrait
     ? html`<div class="sw-group"><span class="sw-k">${tr('分鏡格')}</span>
@@ -207,7 +211,7 @@ function switches(store: ProjectStore, layout: BoardLayout): SafeHtml {
         <span class="scout-group">${toggle(store.scoutMode, trusted('data-scoutmode="1"'), tr('攝影師 NUV Camera 帶回的現場鏡位圖'), tr('場勘'))}<button type="button" class="scout-clear" data-clearallscout title="${tr('刪除本案全部場勘圖（分鏡不動，⌘Z 可復原）')}">✕</button></span>
       </div>`
     : '';
-  const importScout = feature('importCameraPackage')
+  const importScout = offers.importScout
     ? html`<button type="button" class="sw-action" data-importscout title="${tr('匯入 NUV Camera 拍回來的場勘包（.nuv）——照片按 cut 自動對位，分鏡圖不會動')}">${tr('匯入場勘')}</button>`
     : '';
   return html`<div class="board-switches">${grid}${fields}${scout}<span class="sw-spacer"></span>${importScout}<button type="button" class="sw-action" data-addcut title="${tr('在選取的 cut 之後新增一顆（沒選＝加在最後）')}">${tr('＋ 新增 cut')}</button></div>`;
@@ -220,6 +224,7 @@ export function renderBoard(
   flashIndex = -1,
   openRows: OpenRows = new Set(),
   printFilmId: string | null = null,
+  offers: BoardOffers = { sketch: false, importScout: false },
 ): void {
   const project = store.get();
   const print = !!printFilmId;
@@ -235,6 +240,7 @@ export function renderBoard(
     print,
     hover: !print && hasHover(),
     firstShownId: layout.shown[0]?.id,
+    offers,
   };
   const several = project.films.length > 1;
   const summary = store.showSec ? secondsSummary(layout.shown) : '';
@@ -277,7 +283,7 @@ export function renderBoard(
   }
   const blocks: BoardBlock[] = [
     { markup: filmTabs(store, layout.film), cards: [] },
-    { markup: switches(store, layout), cards: [] },
+    { markup: switches(store, layout, offers), cards: [] },
   ];
   if (store.showVoScript) blocks.push({ markup: voScriptPanel(layout.shown, labels), cards: [] });
   placeBlocks(container, [...blocks, ...pages]);

@@ -1,10 +1,9 @@
-// Picture intake as the main window sees it: the storyboard's frame and scout
-// actions, the batch import and the frame drop zone.
-import { provideFeatures } from '../../main/features';
+// Picture intake as the rest of the page sees it: the storyboard's frame and
+// scout actions, the batch import, the frame drop zone, and the shared picture
+// operations the other chapters build on.
+import type { ProjectStore } from '../../core';
 import { pickBoardImages } from './board-import';
-import { cropImage } from './crop';
 import { openCutPicker } from './cut-picker';
-import { cutRefLabel } from './cut-ref-label';
 import { chooseScoutPhoto, editCutImage, recropScoutPhoto, setCutImageFromFile } from './cut-images';
 import { bindDropImage } from './drop-image';
 import { saveImageFile } from './save-image';
@@ -19,22 +18,24 @@ export { cutRefLabel } from './cut-ref-label';
 export { cropImage, toGrayscale } from './crop';
 export { saveImageFile } from './save-image';
 
-declare global {
-  // eslint-disable-next-line no-var
-  var __nuvIntake: { openCutPicker: typeof openCutPicker; cutRefLabel: typeof cutRefLabel; cropImage: typeof cropImage } | undefined;
+export interface ImageIntake {
+  pickBoardImages: typeof pickBoardImages;
+  editCutImage(store: ProjectStore, cutId: string): void;
+  setCutImageFromFile(store: ProjectStore, cutId: string, file: File): void;
+  chooseScoutPhoto(store: ProjectStore, cutId: string): void;
+  recropScoutPhoto(store: ProjectStore, cutId: string): void;
+  saveImageFile: typeof saveImageFile;
+  bindDropImage: typeof bindDropImage;
+  openCutPicker: typeof openCutPicker;
 }
 
-export function provideImageIntake(): void {
-  provideFeatures({
-    pickBoardImages,
-    editCutImage: (store, cutId) => void editCutImage(store, cutId),
-    setCutImageFromFile: (store, cutId, file) => void setCutImageFromFile(store, cutId, file),
-    chooseScoutPhoto: (store, cutId) => void chooseScoutPhoto(store, cutId),
-    recropScoutPhoto: (store, cutId) => void recropScoutPhoto(store, cutId),
-    saveImageFile,
-    bindDropImage,
-  });
-  // The cut picker serves the reference and rundown pages; until those exist,
-  // the end-to-end tests reach it here (only on pages opened with `bench`).
-  if (new URLSearchParams(location.search).has('bench')) globalThis.__nuvIntake = { openCutPicker, cutRefLabel, cropImage };
-}
+export const imageIntake: ImageIntake = {
+  pickBoardImages,
+  editCutImage: (store, cutId) => void editCutImage(store, cutId),
+  setCutImageFromFile: (store, cutId, file) => void setCutImageFromFile(store, cutId, file),
+  chooseScoutPhoto: (store, cutId) => void chooseScoutPhoto(store, cutId),
+  recropScoutPhoto: (store, cutId) => void recropScoutPhoto(store, cutId),
+  saveImageFile,
+  bindDropImage,
+  openCutPicker,
+};
