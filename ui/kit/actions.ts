@@ -79,6 +79,11 @@ export class ActionTable<C> {
     return action.perform(context, argument) !== false;
   }
 
+  /** Whether the named action's key test accepts the event, available or not. */
+  isKey(name: string, event: KeyboardEvent): boolean {
+    return !!this.byName.get(name)?.keyTest?.(event);
+  }
+
   performByName(name: string, context: C, argument?: string): boolean {
     const action = this.byName.get(name);
     return !!action && this.perform(action, context, argument);

@@ -2,26 +2,23 @@
 // no shortcut fires while the key goes to editable text. Storyboard keys are
 // rows of the storyboard's action table, beside its buttons.
 import { chapterKind } from '../core';
-import { ActionTable, commandKey, keyName } from '../kit/actions';
 import { composing } from '../kit/editing';
 import { isEditableText } from '../kit/editing';
 import { anyOverlayOpen } from '../kit/overlay';
 import { boardActions } from './board/board-actions';
 import type { Shell } from './context';
+import { windowActions } from './window-actions';
 
-const windowActions = new ActionTable<Shell>([
-  { name: 'undo', keyTest: (e) => commandKey(e) && keyName(e) === 'z' && !e.shiftKey, perform: ({ store }) => store.undo() },
-  { name: 'redo', keyTest: (e) => commandKey(e) && ((keyName(e) === 'z' && e.shiftKey) || keyName(e) === 'y'), perform: ({ store }) => store.redo() },
-]);
 
 export function installKeyboard(shell: Shell): void {
   const { store } = shell;
   document.addEventListener('keydown', (event) => {
-    if (commandKey(event) && keyName(event) === 's') {
+    // Save is the one shortcut that works while typing, and never opens the browser's own save.
+    if (windowActions.isKey('save', event)) {
       event.preventDefault();
-      // Leaving the field saves what is being typed before the project is written.
+      // Leaving the field commits what is being typed, with or without a project file.
       (document.activeElement as HTMLElement | null)?.blur?.();
-      shell.features.lifecycle?.saveNow(store);
+      windowActions.performByName('save', shell);
       return;
     }
     if (event.defaultPrevented || anyOverlayOpen() || composing(event) || isEditableText(event.target)) return;

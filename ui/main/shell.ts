@@ -10,11 +10,8 @@ import { bindEditKeys, fieldText, saveKeepingFocus } from '../kit/editing';
 import type { ChapterView, PageFeatures, ScheduleViews } from './features';
 import { asText, html, setHtml } from '../kit/html';
 import { statusMarkup } from './status-line';
-import { currentTheme, toggleTheme } from './theme';
-import { flashToast } from '../kit/toast';
+import { showThemeCaption, windowActions } from './window-actions';
 import { bindToolbar, renderToolbar } from './board/toolbar';
-
-const undoToastMs = 700;
 
 function windowMarkup(features: PageFeatures) {
   const show = (available: boolean) => (available ? '' : html` hidden`);
@@ -24,15 +21,15 @@ function windowMarkup(features: PageFeatures) {
     <span class="tag tag-ppm">PPM</span>
     <span id="save-state" class="save-state"></span>
     <span class="spacer"></span>
-    <button type="button" id="btn-undo" class="touch-only">${tr('復原')}</button>
-    <button type="button" id="btn-redo" class="touch-only">${tr('重做')}</button>
-    <button type="button" id="btn-preview"${show(!!features.preview)}>${tr('▶ 預覽')}</button>
-    <button type="button" id="btn-print"${show(!!features.exportDialog)}>${tr('匯出…')}</button>
-    <button type="button" id="btn-hub"${show(lifecycle)}>${tr('專案…')}</button>
-    <button type="button" id="btn-save"${show(lifecycle)}>${tr('儲存專案')}</button>
-    <button type="button" id="btn-saveas"${show(lifecycle)}>${tr('另存新檔…')}</button>
-    <button type="button" id="btn-theme" title="${tr('切換日／夜')}"></button>
-    <button type="button" id="btn-help" title="${tr('使用說明與版本資訊')}" aria-label="${tr('說明')}"${show(!!features.help)}>?</button>
+    <button type="button" id="btn-undo" data-top="undo" class="touch-only">${tr('復原')}</button>
+    <button type="button" id="btn-redo" data-top="redo" class="touch-only">${tr('重做')}</button>
+    <button type="button" id="btn-preview" data-top="preview"${show(!!features.preview)}>${tr('▶ 預覽')}</button>
+    <button type="button" id="btn-print" data-top="export"${show(!!features.exportDialog)}>${tr('匯出…')}</button>
+    <button type="button" id="btn-hub" data-top="hub"${show(lifecycle)}>${tr('專案…')}</button>
+    <button type="button" id="btn-save" data-top="save"${show(lifecycle)}>${tr('儲存專案')}</button>
+    <button type="button" id="btn-saveas" data-top="save-as"${show(lifecycle)}>${tr('另存新檔…')}</button>
+    <button type="button" id="btn-theme" data-top="theme" title="${tr('切換日／夜')}"></button>
+    <button type="button" id="btn-help" data-top="help" title="${tr('使用說明與版本資訊')}" aria-label="${tr('說明')}"${show(!!features.help)}>?</button>
   </header>
   <div class="ppm-layout">
     <nav id="sidebar" class="sidebar"></nav>
@@ -109,7 +106,6 @@ export function buildShell(store: ProjectStore, features: PageFeatures, root: HT
   };
   const undoButton = $<HTMLButtonElement>('btn-undo');
   const redoButton = $<HTMLButtonElement>('btn-redo');
-  const themeButton = $('btn-theme');
 
   const shell: Shell = {
     store,
@@ -120,10 +116,7 @@ export function buildShell(store: ProjectStore, features: PageFeatures, root: HT
     renderToolbar: () => renderToolbar(shell, inspector),
   };
 
-  const themeCaption = () => {
-    themeButton.textContent = currentTheme() === 'dark' ? tr('淺色') : tr('深色');
-  };
-  themeCaption();
+  showThemeCaption(root);
 
   let shownChapter: string | null = null;
 
@@ -174,44 +167,10 @@ export function buildShell(store: ProjectStore, features: PageFeatures, root: HT
   }
 
   // Top bar.
-  root.querySelector('.topbar')!.addEventListener('click', (event) => {
-    const id = (event.target as Element).closest('button')?.id;
-    switch (id) {
-      case 'btn-undo':
-        if (store.canUndo()) {
-          store.undo();
-          flashToast(tr('↩︎ 上一步'), undoToastMs);
-        }
-        break;
-      case 'btn-redo':
-        if (store.canRedo()) {
-          store.redo();
-          flashToast(tr('↪︎ 下一步'), undoToastMs);
-        }
-        break;
-      case 'btn-preview':
-        features.preview?.(store);
-        break;
-      case 'btn-print':
-        features.exportDialog?.(store);
-        break;
-      case 'btn-help':
-        features.help?.openHelp(store);
-        break;
-      case 'btn-hub':
-        features.lifecycle?.openHub(store);
-        break;
-      case 'btn-save':
-        features.lifecycle?.saveNow(store);
-        break;
-      case 'btn-saveas':
-        features.lifecycle?.saveAs(store);
-        break;
-      case 'btn-theme':
-        toggleTheme();
-        themeCaption();
-        break;
-    }
+  const topbar = root.querySelector<HTMLElement>('.topbar')!;
+  topbar.addEventListener('click', (event) => {
+    const clicked = windowActions.clicked(event.target as Element, topbar);
+    if (clicked) windowActions.perform(clicked.action, shell, clicked.argument);
   });
   projName.addEventListener('focusout', (event) => saveKeepingFocus(event, () => store.editMeta('title', fieldText(projName).trim())));
   bindEditKeys(root.querySelector<HTMLElement>('.topbar')!);

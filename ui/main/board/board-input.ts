@@ -23,6 +23,19 @@ export function bindBoard(shell: Shell): void {
   let press: { pointerId: number; x: number; y: number; timer: number } | null = null;
   let swallowClick = false;
   let scoutClearUntil = 0;
+  // A press held still long enough acts once, and the click that ends it is swallowed.
+  const startPress = (event: PointerEvent, onLongPress: () => void) => {
+    press = {
+      pointerId: event.pointerId,
+      x: event.clientX,
+      y: event.clientY,
+      timer: window.setTimeout(() => {
+        press = null;
+        swallowClick = true;
+        onLongPress();
+      }, longPressMs),
+    };
+  };
 
   const stopPress = () => {
     if (press) clearTimeout(press.timer);
@@ -39,33 +52,17 @@ export function bindBoard(shell: Shell): void {
     const target = event.target as Element;
     const scoutGroup = target.closest('.scout-group');
     if (scoutGroup) {
-      press = {
-        pointerId: event.pointerId,
-        x: event.clientX,
-        y: event.clientY,
-        timer: window.setTimeout(() => {
-          press = null;
-          swallowClick = true;
-          scoutClearUntil = Date.now() + scoutClearShownMs;
-          showScoutClear();
-          setTimeout(showScoutClear, scoutClearShownMs + 20);
-        }, longPressMs),
-      };
+      startPress(event, () => {
+        scoutClearUntil = Date.now() + scoutClearShownMs;
+        showScoutClear();
+        setTimeout(showScoutClear, scoutClearShownMs + 20);
+      });
       return;
     }
     const card = cardOf(target);
     if (!card || target.closest('.cut-head') || isEditableText(target) || target.closest('[contenteditable="true"]')) return;
     const cutId = card.dataset.cut!;
-    press = {
-      pointerId: event.pointerId,
-      x: event.clientX,
-      y: event.clientY,
-      timer: window.setTimeout(() => {
-        press = null;
-        swallowClick = true;
-        longPressSelect(cutId);
-      }, longPressMs),
-    };
+    startPress(event, () => longPressSelect(cutId));
   });
   board.addEventListener('pointermove', (event) => {
     if (press && event.pointerId === press.pointerId && Math.abs(event.clientX - press.x) + Math.abs(event.clientY - press.y) > longPressSlop) stopPress();
