@@ -4,21 +4,20 @@ import { inHost } from './kit/bridge';
 import { installHostDropLayer } from './kit/drop';
 import type { PageFeatures } from './main/features';
 import { startPage } from './main/startup';
+import { cameraFeature } from './output/camera/camera';
 import { imageIntake } from './pages/intake';
 import { projectLifecycle } from './project';
 
-const camera: PageFeatures['camera'] = null;
-
-function lifecycleWith(parts: { camera: PageFeatures['camera'] }): PageFeatures['lifecycle'] {
-  if (!inHost()) return null;
-  const { camera } = parts;
-  return projectLifecycle({ importCameraPackage: camera && ((store) => camera.importCameraPackage(store)), posterFor: null });
-}
+// The camera import and the lifecycle call on each other: the hub offers the
+// import, and the import can open a package as a project of its own.
+let lifecycle: PageFeatures['lifecycle'] = null;
+const camera = cameraFeature(() => lifecycle && lifecycle.openPackageAsProject);
+if (inHost()) lifecycle = projectLifecycle({ importCameraPackage: (store) => camera.importCameraPackage(store), posterFor: null });
 
 const features: PageFeatures = {
   chapters: { refpage: null, staff: null, schedule: null },
   intake: imageIntake,
-  lifecycle: lifecycleWith({ camera }),
+  lifecycle,
   preview: null,
   exportDialog: null,
   help: null,

@@ -4,6 +4,7 @@
 // A part that is not built, or needs the host outside it, is `null`, and the
 // window offers nothing that would lead to it.
 import type { ProjectStore } from '../core';
+import type { CameraFeature } from '../output/camera/camera';
 import type { ImageIntake } from '../pages/intake';
 import type { ProjectLifecycle } from '../project';
 
@@ -42,5 +43,5 @@ export interface PageFeatures {
   sketch: { openSketchEditor(store: ProjectStore, cutId: string): void } | null;
   /** Resolves to the chosen rundown block's id, or null when cancelled. */
   blockPicker: ((store: ProjectStore) => Promise<string | null>) | null;
-  camera: { importCameraPackage(store: ProjectStore): void } | null;
+  camera: CameraFeature | null;
 }

@@ -3,6 +3,7 @@
 import type { ProjectStore } from '../core';
 import { openHub } from './hub/hub';
 import { configureLifecycle, hubActions, startLifecycle, type LifecycleParts } from './lifecycle';
+import { openPackageAsProject } from './open';
 import { saveAs, saveNow } from './saving';
 
 export { exportTextFile } from './export-text';
@@ -16,6 +17,8 @@ export interface ProjectLifecycle {
   openHub(store: ProjectStore): void;
   saveNow(store: ProjectStore): void;
   saveAs(store: ProjectStore): void;
+  /** Opens a received package as its own project; answers whether one was opened. */
+  openPackageAsProject(store: ProjectStore, path: string): Promise<boolean>;
 }
 
 /** The lifecycle inside the host, with the parts of other subsystems it
@@ -27,5 +30,6 @@ export function projectLifecycle(parts: LifecycleParts): ProjectLifecycle {
     openHub: (store) => openHub(hubActions(store)),
     saveNow: (store) => void saveNow(store),
     saveAs: (store) => void saveAs(store),
+    openPackageAsProject,
   };
 }

@@ -9,6 +9,7 @@ import { parentFolder, plainPath } from '../kit/paths';
 import { packageBaseName, unpackCandidates } from './paths';
 import { forgetFolder, installDocument, leaveCurrent, loadProjectFolder, openFolder, showSaveState } from './saving';
 import { errorText } from '../kit/errors';
+import { isTouchTablet } from '../kit/device';
 
 /** Unpacks a package into a new folder ("Trip", else "Trip 2" … "Trip 50") and answers that folder. */
 export async function unpackPackage(path: string, parent?: string): Promise<string> {
@@ -65,6 +66,20 @@ export async function onOpenPacked(store: ProjectStore, path: string): Promise<b
     return await openUnpacked(store, await unpackPackage(path));
   } catch (error) {
     window.alert(trFormat('解不開這個打包案子：{err}', { err: errorText(error) }));
+    return false;
+  }
+}
+
+/** A camera package that matches nothing in the open project, opened as a
+ *  project of its own. Its photos become the board without asking: the
+ *  producer already chose to use it standalone. */
+export async function openPackageAsProject(store: ProjectStore, path: string): Promise<boolean> {
+  if (!(await leaveCurrent(store))) return false;
+  try {
+    const dir = await unpackPackage(path, isTouchTablet() ? await documentsRoot() : undefined);
+    return await installDocument(store, adoptCameraPhotos(normalizeProject(await loadProjectFolder(dir)), () => true));
+  } catch (error) {
+    window.alert(trFormat('開不了這個分鏡包：{err}', { err: errorText(error) }));
     return false;
   }
 }

@@ -27,7 +27,7 @@ export function packageCuts(doc: unknown): PackageCut[] {
 export function sortPackage(project: Project, doc: unknown): PackageSorting {
   const known = new Set(project.cuts.map((cut) => cut.id));
   const cuts = packageCuts(doc);
-  const photos = cuts.filter((cut) => !!cut.scoutRef);
+  const photos = cuts.filter((cut) => typeof cut.scoutRef === 'string' && cut.scoutRef !== '');
   const matched = photos.filter((cut) => known.has(cut.id!));
   const matchedFilms = new Set(cuts.filter((cut) => known.has(cut.id!)).map(filmOf));
   const unknown = cuts.filter((cut) => !known.has(cut.id!));

@@ -62,8 +62,9 @@ export function writeStoredZip(name: string, data: Uint8Array): Uint8Array {
   return out;
 }
 
-export const notAPackage = 'Not a valid .nuv file';
-export const corruptDirectory = 'Corrupted zip directory';
+// Catalogue keys: the import shows them in the reader's language.
+export const notAPackage = '不是有效的 .nuv 檔';
+export const corruptDirectory = 'zip 目錄損壞';
 
 async function inflateRaw(bytes: Uint8Array): Promise<Uint8Array> {
   const stream = new Blob([bytes as Uint8Array<ArrayBuffer>]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
