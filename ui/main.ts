@@ -3,6 +3,7 @@
 import { inHost } from './kit/bridge';
 import { installHostDropLayer } from './kit/drop';
 import type { PageFeatures } from './main/features';
+import { help } from './output/help';
 import { startPage } from './main/startup';
 import { imageIntake } from './pages/intake';
 import { projectLifecycle } from './project';
@@ -21,7 +22,7 @@ const features: PageFeatures = {
   lifecycle: lifecycleWith({ camera }),
   preview: null,
   exportDialog: null,
-  help: null,
+  help,
   sketch: null,
   blockPicker: null,
   camera,

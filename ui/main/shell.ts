@@ -196,7 +196,7 @@ export function buildShell(store: ProjectStore, features: PageFeatures, root: HT
         features.exportDialog?.(store);
         break;
       case 'btn-help':
-        features.help?.openHelp(store);
+        features.help?.openHelp();
         break;
       case 'btn-hub':
         features.lifecycle?.openHub(store);
