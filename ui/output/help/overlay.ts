@@ -66,20 +66,28 @@ function readLogo(file: File): Promise<string | null> {
   });
 }
 
+let pendingChooser: { input: HTMLInputElement; settle(file: File | null): void } | null = null;
+
+/** Resolves to the chosen file, or null when the chooser was cancelled or replaced by a newer one. */
 function chooseLogoFile(): Promise<File | null> {
+  // Not every web view reports a cancelled chooser: one still waiting is let go here.
+  pendingChooser?.settle(null);
   return new Promise((resolve) => {
     const input = document.createElement('input');
     input.type = 'file';
     input.accept = logoAccept;
     input.style.cssText = 'position:fixed;left:-9999px;top:0;width:1px;height:1px;opacity:0';
-    input.addEventListener('change', () => {
-      input.remove();
-      resolve(input.files?.[0] ?? null);
-    });
-    input.addEventListener('cancel', () => {
-      input.remove();
-      resolve(null);
-    });
+    const chooser = {
+      input,
+      settle(file: File | null) {
+        if (pendingChooser === chooser) pendingChooser = null;
+        input.remove();
+        resolve(file);
+      },
+    };
+    pendingChooser = chooser;
+    input.addEventListener('change', () => chooser.settle(input.files?.[0] ?? null));
+    input.addEventListener('cancel', () => chooser.settle(null));
     document.body.appendChild(input);
     input.click();
   });

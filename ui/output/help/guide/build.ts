@@ -39,6 +39,8 @@ b{color:${ink}}
 .side{width:190px;padding:12px 10px;border-right:1px solid rgba(0,0,0,.07);background:#fff}
 .chap{font:600 10.5px/1.2 ui-monospace,Menlo,monospace;letter-spacing:.06em;padding:7px 9px;border-radius:7px;color:#5f5e5a}
 .chap.on{background:${ink};color:#fff}
+.chap-sub{display:block;font:400 11px/1.3 ${font};letter-spacing:0;color:#8f8d87;margin-top:2px}
+.chap.on .chap-sub{color:#cfcdc7}
 .page{flex:1;margin:18px;background:#fff;border-radius:10px;padding:22px 26px;box-shadow:0 1px 2px rgba(0,0,0,.05)}
 .logo{width:84px;height:40px;border:2px dashed #b9b4a6;border-radius:8px;margin-bottom:14px}
 .cover-title{font-size:22px;font-weight:700;margin-bottom:2px}
@@ -78,10 +80,10 @@ b{color:${ink}}
 .gantt .head{background:#f6f5f1;font:600 10px ui-monospace,Menlo,monospace;color:#8f8d87;border-top:0}
 .bar{position:absolute;top:7px;bottom:7px;border-radius:5px}
 .rundown{border:1px solid rgba(0,0,0,.08);border-radius:8px;overflow:hidden;font-size:12px}
-.rd{display:grid;grid-template-columns:96px 70px 1fr 150px;align-items:center;border-top:1px solid rgba(0,0,0,.06)}
+.rd{display:grid;grid-template-columns:118px 76px 1fr 150px;align-items:center;border-top:1px solid rgba(0,0,0,.06)}
 .rd>div{padding:7px 10px}
 .rd:first-child{border-top:0}
-.rd .time{font-family:ui-monospace,Menlo,monospace;font-weight:600}
+.rd .time{font-family:ui-monospace,Menlo,monospace;font-weight:600;white-space:nowrap;font-size:11.5px}
 .pill{font-size:10.5px;border-radius:20px;padding:2px 8px;color:#fff;display:inline-block}
 .thumbs{display:flex;gap:5px}
 .thumb{width:40px;aspect-ratio:16/9;background:${placeholder};border-radius:3px;font:600 8.5px ui-monospace,Menlo,monospace;color:#5f5e5a;display:flex;align-items:flex-end;padding:1px 3px}
@@ -99,7 +101,7 @@ b{color:${ink}}
 .slide .mini{display:grid;grid-template-columns:repeat(3,1fr);gap:5px;margin-top:6px}
 .slide .mini i{aspect-ratio:16/9;background:#2a2a2e;border-radius:3px}
 .slide-cap{font-size:11.5px;color:#8f8d87;margin-top:6px;text-align:center}
-.keys{display:flex;justify-content:center;gap:8px;margin-top:14px;align-items:center;font-size:12px;color:#5f5e5a}
+.keys{display:flex;justify-content:center;gap:7px;margin-top:14px;align-items:center;font-size:12px;color:#5f5e5a}
 .key{font:600 12px ui-monospace,Menlo,monospace;border:1px solid rgba(0,0,0,.2);border-bottom-width:3px;border-radius:6px;padding:2px 9px;background:#fff;color:${ink}}
 .tree{flex:1;font:12.5px/1.9 ui-monospace,Menlo,monospace;background:#f6f5f1;border-radius:8px;padding:12px 16px}
 .tree .in{padding-left:20px;color:#5f5e5a}
@@ -109,7 +111,7 @@ b{color:${ink}}
 .out .sheet{aspect-ratio:16/9;background:${cream};border:1px solid rgba(0,0,0,.1);border-radius:4px;margin-bottom:8px;padding:5px;display:grid;grid-template-columns:repeat(4,1fr);gap:3px;align-content:start}
 .out .sheet i{aspect-ratio:16/9;background:${placeholder};border-radius:2px}
 .out b{display:block;font-size:12.5px;margin-bottom:2px}
-.closing{border-top:1px solid rgba(0,0,0,.08);padding-top:28px;text-align:center;font-size:15px;color:#5f5e5a}
+.closing{max-width:none;margin:8px 0 0;border-top:1px solid rgba(0,0,0,.08);padding-top:28px;text-align:center;font-size:15px;color:#5f5e5a}
 .closing b{font-family:ui-monospace,Menlo,monospace;letter-spacing:.12em}
 `;
 }
@@ -124,6 +126,8 @@ function sectionHead(section: GuideSection, level: 'h1' | 'h2'): SafeHtml {
   return html`<p class="kicker">${section.kicker}</p>${heading}${section.paragraphs.map((text) => html`<p>${rich(text)}</p>`)}`;
 }
 
+const caption = (row: { cap: string; sub?: string }) => (row.sub ? `${row.cap} ${row.sub}` : row.cap);
+
 function introMock(c: GuideContent): SafeHtml {
   const m = c.mock;
   return html`<div class="mock win">
@@ -133,13 +137,13 @@ function introMock(c: GuideContent): SafeHtml {
       <span class="btn">${m.buttons.preview}</span><span class="btn">${m.buttons.export}</span><span class="btn dark">${m.buttons.save}</span>
     </div>
     <div class="win-body">
-      <div class="side">${m.chapters.map((name, i) => html`<div class="chap${i === 0 ? ' on' : ''}">${name}</div>`)}</div>
+      <div class="side">${m.chapters.map((row, i) => html`<div class="chap${i === 0 ? ' on' : ''}">${row.cap}${row.sub ? html`<span class="chap-sub">${row.sub}</span>` : ''}</div>`)}</div>
       <div class="page">
         <div class="logo"></div>
         <div class="cover-title">${m.projectName}</div>
         <div class="cover-client">${m.client}</div>
         <div class="cap" style="margin-bottom:8px">${m.agenda}</div>
-        <div class="agenda">${m.chapters.slice(1).map((name, i) => html`<div><span>${String(i + 1).padStart(2, '0')}</span><span>${name}</span></div>`)}</div>
+        <div class="agenda">${m.chapters.slice(1).map((row, i) => html`<div><span>${String(i + 1).padStart(2, '0')}</span><span>${caption(row)}</span></div>`)}</div>
       </div>
     </div>
   </div>`;
@@ -247,11 +251,11 @@ function presentMock(c: GuideContent): SafeHtml {
   const s = c.mock.slides;
   return html`<div class="mock">
     <div class="slides">
-      <div><div class="slide"><div class="cap" style="color:#928f8a">${c.mock.agenda}</div><div class="big">${c.mock.projectName}</div><div class="rule"></div>${c.mock.chapters.slice(1, 5).map((name, i) => html`<div class="mono" style="font-size:9.5px;opacity:.8">${String(i + 1).padStart(2, '0')}  ${name}</div>`)}</div><div class="slide-cap">${s.cover}</div></div>
-      <div><div class="slide"><div class="mono" style="font-size:10px;opacity:.6">03</div><div class="big">${c.mock.chapters[3]}</div><div class="rule"></div></div><div class="slide-cap">${s.chapterTitle}</div></div>
+      <div><div class="slide"><div class="cap" style="color:#928f8a">${c.mock.agenda}</div><div class="big">${c.mock.projectName}</div><div class="rule"></div>${c.mock.chapters.slice(1, 5).map((row, i) => html`<div class="mono" style="font-size:9.5px;opacity:.8">${String(i + 1).padStart(2, '0')}  ${caption(row)}</div>`)}</div><div class="slide-cap">${s.cover}</div></div>
+      <div><div class="slide"><div class="mono" style="font-size:10px;opacity:.6">03</div><div class="big">${c.mock.chapters[3].cap}</div>${c.mock.chapters[3].sub ? html`<div style="opacity:.7;margin-top:2px">${c.mock.chapters[3].sub}</div>` : ''}<div class="rule"></div></div><div class="slide-cap">${s.chapterTitle}</div></div>
       <div><div class="slide"><div class="mini"><i></i><i></i><i></i><i></i><i></i><i></i></div></div><div class="slide-cap">${s.content}</div></div>
     </div>
-    <div class="keys"><span class="key">←</span><span class="key">→</span><span>${s.keys}</span><span class="key">Esc</span></div>
+    <div class="keys"><span class="key">←</span><span>${s.back}</span><span class="key">→</span><span>${s.next}</span><span class="key">Esc</span><span>${s.exit}</span></div>
   </div>`;
 }
 

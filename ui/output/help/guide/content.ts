@@ -28,7 +28,8 @@ export interface GuideContent {
     projectName: string;
     client: string;
     buttons: { preview: string; export: string; save: string };
-    chapters: readonly string[];
+    /** Chapter captions as the sidebar shows them: the large caption and, in Chinese and Japanese, a second line. */
+    chapters: readonly { cap: string; sub?: string }[];
     agenda: string;
     cutLabel: (label: string) => string;
     cuts: readonly { desc: string; vo?: string; sup?: string }[];
@@ -40,7 +41,7 @@ export interface GuideContent {
     gantt: { title: string; rows: readonly string[]; weeks: readonly string[] };
     rundown: { title: string; call: string; rows: readonly { time: string; type: string; what: string; cuts?: readonly string[] }[] };
     refVideo: { title: string; note: string; trim: string; standsFor: string };
-    slides: { cover: string; chapterTitle: string; content: string; keys: string };
+    slides: { cover: string; chapterTitle: string; content: string; back: string; next: string; exit: string };
     folder: { name: string; project: string; assets: string; note: string };
     exports: readonly { name: string; note: string }[];
   };

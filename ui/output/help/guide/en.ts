@@ -48,7 +48,7 @@ export const en: GuideContent = {
     headline: 'A reference clip, tied to the shots it stands for.',
     paragraphs: [
       'Drop a local video into a reference block and it plays right inside the page. Trim it to the seconds that matter; only that part plays in the presentation and goes into the deck.',
-      'Press “⌗ Matched shots” to name the shots the reference is for, and the client sees the idea and the frame it belongs to side by side — no more “which shot was that clip for?” in the meeting.',
+      'Press “Matched shots” to name the shots the reference is for, and the client sees the idea and the frame it belongs to side by side — no more “which shot was that clip for?” in the meeting.',
     ],
   },
   present: {
@@ -72,7 +72,7 @@ export const en: GuideContent = {
     projectName: 'Morning Run — 30″',
     client: 'Client: North Coffee',
     buttons: { preview: '▶ Preview', export: 'Export…', save: 'Save Project' },
-    chapters: ['AGENDA', 'LOOK & FEEL', 'RHYTHM REFERENCES', 'STORYBOARD', 'REFERENCES', 'TALENT', 'WARDROBE', 'LOCATIONS', 'SCHEDULE'],
+    chapters: [{ cap: 'AGENDA' }, { cap: 'LOOK & FEEL' }, { cap: 'RHYTHM REFERENCES' }, { cap: 'STORYBOARD' }, { cap: 'REFERENCES' }, { cap: 'TALENT' }, { cap: 'WARDROBE' }, { cap: 'LOCATIONS' }, { cap: 'SCHEDULE' }],
     agenda: 'Agenda',
     cutLabel: (label) => `SHOT ${label}`,
     cuts: [
@@ -106,7 +106,7 @@ export const en: GuideContent = {
       ],
     },
     refVideo: { title: 'Reference — the tracking run', note: 'Local clip, plays in the page and in the presentation.', trim: 'Trimmed 0:04 – 0:11', standsFor: 'Stands for' },
-    slides: { cover: 'Cover with agenda', chapterTitle: 'Chapter title', content: 'Its pages', keys: 'next / back' },
+    slides: { cover: 'Cover with agenda', chapterTitle: 'Chapter title', content: 'Its pages', back: 'back', next: 'next', exit: 'leave' },
     folder: { name: 'Morning Run', project: 'project.json', assets: 'assets', note: 'Saved 0.8 s after each change.' },
     exports: [
       { name: 'PDF', note: '16:9 pages, print or mail.' },

@@ -48,7 +48,7 @@ export const ja: GuideContent = {
     headline: '参考動画を、それが表すカットに結びつける。',
     paragraphs: [
       '手元の動画をリファレンスのブロックにドロップすると、ページの中でそのまま再生されます。見せたい数秒だけにトリミングすれば、プレゼンでも書き出したスライドでもその部分だけが流れます。',
-      '「⌗ 対応カット」でその参考がどのカットのためのものかを指定すれば、クライアントはアイデアと、それが入るコマを並べて見られます。打ち合わせで「この参考はどのカットの話？」と聞かれることはなくなります。',
+      '「対応カット」でその参考がどのカットのためのものかを指定すれば、クライアントはアイデアと、それが入るコマを並べて見られます。打ち合わせで「この参考はどのカットの話？」と聞かれることはなくなります。',
     ],
   },
   present: {
@@ -72,7 +72,17 @@ export const ja: GuideContent = {
     projectName: '朝ラン篇 30 秒',
     client: 'クライアント：ノースコーヒー',
     buttons: { preview: '▶ プレビュー', export: '書き出し…', save: 'プロジェクトを保存' },
-    chapters: ['AGENDA 目次', 'TONE & MANNER トーン&マナー', 'REFERENCE RHYTHM リズム参考', 'STORYBOARD 絵コンテ', 'REFERENCES リファレンス', 'ACTOR キャスト', 'WARDROBE 衣装・ヘアメイク', 'LOCATION ロケ地', 'SCHEDULE スケジュール'],
+    chapters: [
+      { cap: 'AGENDA', sub: '目次' },
+      { cap: 'TONE & MANNER', sub: 'トーン&マナー' },
+      { cap: 'REFERENCE RHYTHM', sub: 'リズム参考' },
+      { cap: 'STORYBOARD', sub: '絵コンテ' },
+      { cap: 'REFERENCES', sub: 'リファレンス' },
+      { cap: 'ACTOR', sub: 'キャスト' },
+      { cap: 'WARDROBE', sub: '衣装・ヘアメイク' },
+      { cap: 'LOCATION', sub: 'ロケ地' },
+      { cap: 'SCHEDULE', sub: 'スケジュール' },
+    ],
     agenda: '目次',
     cutLabel: (label) => `C-${label}`,
     cuts: [
@@ -106,7 +116,7 @@ export const ja: GuideContent = {
       ],
     },
     refVideo: { title: '参考：ランの移動撮影', note: '手元の動画。ページ内とプレゼンで再生されます。', trim: 'トリミング 0:04 – 0:11', standsFor: '対応カット' },
-    slides: { cover: '目次付きの表紙', chapterTitle: 'チャプター扉', content: 'そのページ', keys: '次へ／前へ' },
+    slides: { cover: '目次付きの表紙', chapterTitle: 'チャプター扉', content: 'そのページ', back: '前へ', next: '次へ', exit: '終了' },
     folder: { name: '朝ラン篇', project: 'project.json', assets: 'assets', note: '変更の 0.8 秒後に自動保存。' },
     exports: [
       { name: 'PDF', note: '16:9 のページ。印刷やメールに。' },

@@ -48,7 +48,7 @@ export const zh: GuideContent = {
     headline: '參考影片，綁在它代表的那幾顆 cut 上。',
     paragraphs: [
       '把本機影片丟進參考區塊，它就直接在頁面裡播放。裁出真正要看的那幾秒，簡報與匯出的簡報檔都只播這一段。',
-      '按「⌗ 對照 cut」標出這支參考對應哪幾顆分鏡，客戶就能同時看到想法與它要落在哪個畫面——開會時不會再有人問「這支參考是給哪一顆的？」。',
+      '按「對照 cut」標出這支參考對應哪幾顆分鏡，客戶就能同時看到想法與它要落在哪個畫面——開會時不會再有人問「這支參考是給哪一顆的？」。',
     ],
   },
   present: {
@@ -72,7 +72,17 @@ export const zh: GuideContent = {
     projectName: '晨跑篇 30 秒',
     client: '客戶：北岸咖啡',
     buttons: { preview: '▶ 預覽', export: '匯出…', save: '儲存專案' },
-    chapters: ['AGENDA 目錄', 'TONE 調性', 'RHYTHM 參考節奏', 'STORYBOARD 分鏡', 'REFERENCES 參考資料', 'ACTOR 演員', 'WARDROBE 服裝', 'LOCATION 場景', 'SCHEDULE 製作時程'],
+    chapters: [
+      { cap: 'AGENDA', sub: '目錄' },
+      { cap: 'TONE & MANNER', sub: '調性' },
+      { cap: 'REFERENCE RHYTHM', sub: '參考節奏' },
+      { cap: 'STORYBOARD', sub: '分鏡' },
+      { cap: 'REFERENCES', sub: '參考資料' },
+      { cap: 'ACTOR', sub: '演員' },
+      { cap: 'WARDROBE', sub: '服裝' },
+      { cap: 'LOCATION', sub: '場景' },
+      { cap: 'SCHEDULE', sub: '製作時程' },
+    ],
     agenda: '目錄',
     cutLabel: (label) => `CUT ${label}`,
     cuts: [
@@ -106,7 +116,7 @@ export const zh: GuideContent = {
       ],
     },
     refVideo: { title: '參考：跟拍跑步', note: '本機影片，在頁面裡與簡報中播放。', trim: '裁切 0:04 – 0:11', standsFor: '對照 cut' },
-    slides: { cover: '附目錄的封面', chapterTitle: '章節標題', content: '內容頁', keys: '下一頁／上一頁' },
+    slides: { cover: '附目錄的封面', chapterTitle: '章節標題', content: '內容頁', back: '上一頁', next: '下一頁', exit: '離開' },
     folder: { name: '晨跑篇', project: 'project.json', assets: 'assets', note: '每次修改後 0.8 秒自動存檔。' },
     exports: [
       { name: 'PDF', note: '16:9 頁面，列印或寄送。' },
