@@ -17,7 +17,7 @@ export interface HelpFeature {
 }
 
 export function openHelp(): void {
-  void import('./overlay').then((overlay) => overlay.openHelp());
+  void import('./help-overlay').then((overlay) => overlay.openHelp());
 }
 
 export function showUpdateBar(version: string, url: string, notes: string): void {
