@@ -9,6 +9,7 @@ import { updateSettings } from './settings';
 import { appVersion, releases } from './versions';
 import './help.css';
 
+// The cover's logo rule reads the same key (ui/output/sheets/logo.ts).
 const defaultLogoKey = 'nuvDefaultLogo';
 const logoChangedEvent = 'nuv:logo-changed';
 const logoTypes: Readonly<Record<string, string>> = {
@@ -25,7 +26,7 @@ function logoType(file: File): string | null {
   const known = new Set(Object.values(logoTypes));
   if (known.has(file.type)) return file.type;
   const extension = /\.([a-z0-9]+)$/i.exec(file.name)?.[1]?.toLowerCase() ?? '';
-  return logoTypes[extension] ?? null;
+  return Object.hasOwn(logoTypes, extension) ? logoTypes[extension] : null;
 }
 
 const languageChoices: readonly { code: Lang; label: string }[] = [
@@ -42,15 +43,15 @@ function storedLogo(): string | null {
   }
 }
 
-/** Writes (or, with null, removes) the default logo; false when storage refused. */
-function storeLogo(dataUrl: string | null): boolean {
+/** Writes (or, with null, removes) the default logo. Storage that refuses
+ *  (switched off, or a picture too large for it) leaves the stored one as it was. */
+function storeLogo(dataUrl: string | null): void {
   try {
     const storage = environment().storage;
     if (dataUrl) storage.setItem(defaultLogoKey, dataUrl);
     else storage.removeItem(defaultLogoKey);
-    return true;
   } catch {
-    return false;
+    // Nothing changed; the row shows what is actually stored.
   }
 }
 
