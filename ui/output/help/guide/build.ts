@@ -14,7 +14,7 @@ function style(font: string): string {
   return `
 *{box-sizing:border-box}
 html{background:${cream}}
-body{margin:0;color:${ink};font:15px/1.7 ${font};-webkit-font-smoothing:antialiased}
+body{margin:0;color:${ink};font:15px/1.7 ${font};line-break:strict;-webkit-font-smoothing:antialiased}
 main{max-width:980px;margin:0 auto;padding:48px 40px 64px}
 section{padding:40px 0;border-top:1px solid rgba(0,0,0,.08)}
 section:first-of-type{border-top:0;padding-top:8px}
