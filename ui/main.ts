@@ -3,6 +3,7 @@
 import { inHost } from './kit/bridge';
 import { installHostDropLayer } from './kit/drop';
 import type { PageFeatures } from './main/features';
+import { help } from './output/help';
 import { startPage } from './main/startup';
 import { cameraFeature } from './output/camera/camera';
 import { imageIntake } from './pages/intake';
@@ -20,7 +21,7 @@ const features: PageFeatures = {
   lifecycle,
   preview: null,
   exportDialog: null,
-  help: null,
+  help,
   sketch: null,
   blockPicker: null,
   camera,

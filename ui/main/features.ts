@@ -5,6 +5,7 @@
 // window offers nothing that would lead to it.
 import type { ProjectStore } from '../core';
 import type { CameraFeature } from '../output/camera/camera';
+import type { HelpFeature } from '../output/help';
 import type { ImageIntake } from '../pages/intake';
 import type { ProjectLifecycle } from '../project';
 
@@ -39,7 +40,8 @@ export interface PageFeatures {
   lifecycle: ProjectLifecycle | null;
   preview: ((store: ProjectStore) => void) | null;
   exportDialog: ((store: ProjectStore) => void) | null;
-  help: { openHelp(store: ProjectStore): void; checkForUpdate(): void } | null;
+  /** The help overlay and the update check after start-up. */
+  help: HelpFeature | null;
   sketch: { openSketchEditor(store: ProjectStore, cutId: string): void } | null;
   /** Resolves to the chosen rundown block's id, or null when cancelled. */
   blockPicker: ((store: ProjectStore) => Promise<string | null>) | null;

@@ -48,7 +48,7 @@ export const windowActions = new ActionTable<Shell>([
   },
   { name: 'preview', click: top('preview'), perform: ({ store, features }) => features.preview?.(store) },
   { name: 'export', click: top('export'), perform: ({ store, features }) => features.exportDialog?.(store) },
-  { name: 'help', click: top('help'), perform: ({ store, features }) => features.help?.openHelp(store) },
+  { name: 'help', click: top('help'), perform: ({ features }) => features.help?.openHelp() },
   { name: 'hub', click: top('hub'), perform: ({ store, features }) => features.lifecycle?.openHub(store) },
   { name: 'save-as', click: top('save-as'), perform: ({ store, features }) => features.lifecycle?.saveAs(store) },
   {
