@@ -18,3 +18,4 @@ export { catalogues, chapterCaption, chooseLanguage, currentLang, initLanguage, 
 export type { ChapterCaption, ChapterCaptionRow, FormatValues, InitLanguageOptions, Lang } from './i18n';
 export { environment, setEnvironment, memoryStorage, quietEnvironment } from './env';
 export type { CoreEnvironment, KeyValueStorage } from './env';
+export { defaultLogo, defaultLogoKey, placeholderLogo, resolveLogo, storeDefaultLogo } from './logo';

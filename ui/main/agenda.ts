@@ -1,7 +1,6 @@
 // The cover (with its replaceable logo) and the agenda page listing every
 // chapter.
-import { chapterCaption, chapterTable, tr, type ProjectStore } from '../core';
-import { placeholderLogo, resolveLogo } from '../output/sheets/logo';
+import { chapterCaption, chapterTable, placeholderLogo, resolveLogo, tr, type ProjectStore } from '../core';
 import { bindEditKeys, fieldText, saveKeepingFocus } from '../kit/editing';
 import { asText, html, imageSrc, setHtml } from '../kit/html';
 

@@ -1,6 +1,6 @@
 // The help overlay: the user guide in a frame, and the about pane with the
 // default logo, the interface language and the version notes.
-import { currentLang, environment, setLanguage, tr, type Lang } from '../../core';
+import { currentLang, defaultLogo, setLanguage, storeDefaultLogo, tr, type Lang } from '../../core';
 import { openExternalLink } from '../../kit/bridge';
 import { html, htmlElement, type SafeHtml } from '../../kit/html';
 import { openOverlay, type OverlaySession } from '../../kit/overlay';
@@ -9,8 +9,6 @@ import { updateSettings } from './settings';
 import { appVersion, releases } from './versions';
 import './help.css';
 
-// The cover's logo rule reads the same key (ui/output/sheets/logo.ts).
-const defaultLogoKey = 'nuvDefaultLogo';
 const logoChangedEvent = 'nuv:logo-changed';
 const logoTypes: Readonly<Record<string, string>> = {
   png: 'image/png',
@@ -34,26 +32,6 @@ const languageChoices: readonly { code: Lang; label: string }[] = [
   { code: 'en', label: 'English' },
   { code: 'ja', label: '日本語' },
 ];
-
-function storedLogo(): string | null {
-  try {
-    return environment().storage.getItem(defaultLogoKey) || null;
-  } catch {
-    return null;
-  }
-}
-
-/** Writes (or, with null, removes) the default logo. Storage that refuses
- *  (switched off, or a picture too large for it) leaves the stored one as it was. */
-function storeLogo(dataUrl: string | null): void {
-  try {
-    const storage = environment().storage;
-    if (dataUrl) storage.setItem(defaultLogoKey, dataUrl);
-    else storage.removeItem(defaultLogoKey);
-  } catch {
-    // Nothing changed; the row shows what is actually stored.
-  }
-}
 
 /** The file as an image data URL of its own type, or null when it cannot be read or is no logo picture. */
 function readLogo(file: File): Promise<string | null> {
@@ -151,7 +129,7 @@ function overlayElement(): HTMLElement {
 }
 
 function showLogo(root: HTMLElement): void {
-  const logo = storedLogo();
+  const logo = defaultLogo();
   const image = root.querySelector<HTMLImageElement>('.help-logo')!;
   const clear = root.querySelector<HTMLElement>('.help-logo-clear')!;
   if (logo) image.src = logo;
@@ -162,11 +140,11 @@ function showLogo(root: HTMLElement): void {
 
 /** Storage that refuses the write (a logo too large for it) leaves things as they were. */
 function changeLogo(root: HTMLElement, session: OverlaySession<never>, dataUrl: string | null): void {
-  const before = storedLogo();
-  storeLogo(dataUrl);
+  const before = defaultLogo();
+  storeDefaultLogo(dataUrl);
   // A logo chosen after the overlay was closed is still the user's choice.
   if (!session.closed) showLogo(root);
-  if (storedLogo() !== before) document.dispatchEvent(new CustomEvent(logoChangedEvent));
+  if (defaultLogo() !== before) document.dispatchEvent(new CustomEvent(logoChangedEvent));
 }
 
 /** The guide is our own static document, but it still runs with no script at

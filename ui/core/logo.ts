@@ -1,6 +1,7 @@
 // Which picture the cover shows: the project's own logo, else the user's
 // default logo, else a neutral placeholder drawing.
-import { environment, type Project } from '../../core';
+import { environment } from './env';
+import type { Project } from './model';
 
 const placeholderSvg =
   '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 120">' +
@@ -19,6 +20,18 @@ export function defaultLogo(): string | null {
     return environment().storage.getItem(defaultLogoKey) || null;
   } catch {
     return null;
+  }
+}
+
+/** Writes (or, with null, removes) the default logo. Storage that refuses
+ *  (switched off, or a picture too large for it) leaves the stored one as it was. */
+export function storeDefaultLogo(dataUrl: string | null): void {
+  try {
+    const storage = environment().storage;
+    if (dataUrl) storage.setItem(defaultLogoKey, dataUrl);
+    else storage.removeItem(defaultLogoKey);
+  } catch {
+    // Nothing changed; whoever shows the logo reads what is actually stored.
   }
 }
 
