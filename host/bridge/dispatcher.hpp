@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-#include "commands/bytes.hpp"
+#include "support/bytes.hpp"
 
 namespace nuv {
 

@@ -14,10 +14,10 @@
 #include <limits>
 
 #include "../platform/opener.hpp"
-#include "base64.hpp"
-#include "folder_writer.hpp"
-#include "fs_util.hpp"
-#include "utf8.hpp"
+#include "../support/base64.hpp"
+#include "../support/folder_writer.hpp"
+#include "../support/fs_util.hpp"
+#include "../support/utf8.hpp"
 
 extern char** environ;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../result.hpp"
-#include "bytes.hpp"
+#include "../support/bytes.hpp"
 
 namespace nuv {
 

@@ -12,11 +12,11 @@
 #include <system_error>
 
 #include "../platform/opener.hpp"
-#include "atomic_write.hpp"
-#include "base64.hpp"
-#include "fs_util.hpp"
-#include "project_title.hpp"
-#include "utf8.hpp"
+#include "../support/atomic_write.hpp"
+#include "../support/base64.hpp"
+#include "../support/fs_util.hpp"
+#include "../support/project_title.hpp"
+#include "../support/utf8.hpp"
 
 namespace nuv {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../result.hpp"
-#include "bytes.hpp"
+#include "../support/bytes.hpp"
 
 namespace nuv {
 
