@@ -10,6 +10,8 @@
 
 namespace nuv {
 
+class Opener;
+
 struct ProjectEntry {
   std::string dir;
   std::string title;
@@ -39,6 +41,6 @@ Result<std::string> import_asset(const ImportAssetArgs&);
 Result<Bytes> read_asset(const ReadAssetArgs&);
 Result<Bytes> read_file(const ReadFileArgs&);
 Status save_file(const SaveFileArgs&);
-Status open_path(const OpenPathArgs&);
+Status open_path(const OpenPathArgs&, Opener&);
 
 }  // namespace nuv
