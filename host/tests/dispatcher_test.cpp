@@ -49,7 +49,9 @@ TEST_P(ArgumentDecoding, RejectsBeforeRunningAndNamesCommandAndKey) {
   ASSERT_TRUE(seen.outcome.has_value());
   const Failure* failure = failure_of(seen);
   if (c.key_in_error == nullptr) {
-    if (failure != nullptr) EXPECT_EQ(failure->kind, Failure::Kind::Command) << failure->text;
+    if (failure != nullptr) {
+      EXPECT_EQ(failure->kind, Failure::Kind::Command) << failure->text;
+    }
     return;
   }
   ASSERT_NE(failure, nullptr);
