@@ -3,7 +3,6 @@
 #include <cctype>
 #include <limits>
 
-
 namespace nuv {
 namespace {
 
