@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands/bytes.hpp"
+#include "support/bytes.hpp"
 
 namespace nuv {
 

@@ -10,8 +10,6 @@
 
 #include "app/config.hpp"
 #include "app/invoke_cli.hpp"
-#include "app/test_seam.hpp"
-#include "platform/opener.hpp"
 #include "shell/shell.hpp"
 
 namespace {
@@ -49,7 +47,6 @@ nuv::Result<nuv::AppContext> build_context_on_own_thread() {
 
 int usage() {
   std::cerr << "usage: nuv [--automation] [--dialog-answers FILE]\n"
-               "       nuv --serve-bridge-for-tests ORIGIN [--dialog-answers FILE]   (tests only)\n"
                "       nuv invoke NAME 'JSON'\n";
   return 2;
 }
@@ -63,30 +60,20 @@ int main(int argc, char** argv) {
   }
 
   nuv::ShellLaunch launch;
-  std::optional<std::string> test_bridge_origin;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--automation") {
       launch.automation = true;
     } else if (arg == "--dialog-answers" && i + 1 < argc) {
       launch.dialog_answers = argv[++i];
-    } else if (arg == "--serve-bridge-for-tests" && i + 1 < argc) {
-      test_bridge_origin = argv[++i];
     } else {
       return usage();
     }
   }
-  if (launch.dialog_answers) nuv::set_opener(nuv::make_recording_opener(*launch.dialog_answers));
-
   auto context = build_context_on_own_thread();
   if (!context) {
     std::cerr << "the generated application context failed during creation: " << context.error() << "\n";
     return kContextFailure;
-  }
-  if (test_bridge_origin) {
-    auto served = nuv::serve_bridge_for_tests(*context, *test_bridge_origin, launch);
-    if (!served) std::cerr << served.error() << "\n";
-    return served ? 0 : 1;
   }
   if (auto ran = nuv::run_shell(*context, launch); !ran) {
     std::cerr << "error while running the NUV application: " << ran.error() << "\n";

@@ -74,6 +74,9 @@ describe('the bridge in the real window', () => {
     ['a command error is the error text itself', `return __NUV_HOST__.invoke('read_file', { path: '/no/such/file' })`, /^讀取 \/no\/such\/file 失敗：/],
     ['an unknown command rejects', `return __NUV_HOST__.invoke('format_disk', {})`, /format_disk/],
     ['a mistyped argument is refused before the command runs', `return __NUV_HOST__.invoke('save_file', { path: 1, b64: '' })`, /`path`/],
+    ['an unknown shell call rejects', `return __NUV_HOST__.shell('format_disk', {})`, /format_disk/],
+    ['a command is not reachable as a shell call', `return __NUV_HOST__.shell('read_file', { path: '/etc/hostname' })`, /read_file/],
+    ['a shell call decodes its arguments like a command', `return __NUV_HOST__.shell('open_url', { url: 5 })`, /`url`.*open_url/],
   ])('%s', async (_name, body, pattern) => {
     const rejection = await nuv.run(body).then(
       () => null,

@@ -12,6 +12,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { startRig, type PageRig } from './browser';
 
 const nuv = resolve(import.meta.dirname, '../../build/nuv');
+const httpBridge = resolve(import.meta.dirname, '../../build/tests/nuv_http_bridge');
 const work = mkdtempSync(join(tmpdir(), 'nuv-tablet-'));
 const home = join(work, 'home');
 const answers = join(work, 'answers.jsonl');
@@ -105,7 +106,7 @@ beforeAll(async () => {
   mkdirSync(incoming, { recursive: true });
   writeFileSync(answers, '');
   rig = await startRig();
-  host = spawn(nuv, ['--serve-bridge-for-tests', rig.server.url, '--dialog-answers', answers], {
+  host = spawn(httpBridge, [rig.server.url, '--dialog-answers', answers], {
     stdio: ['ignore', 'pipe', 'inherit'],
     env: { ...process.env, HOME: home, XDG_DATA_HOME: join(home, '.local/share'), XDG_CONFIG_HOME: join(home, '.config') },
   });

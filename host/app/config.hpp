@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "result.hpp"
+#include "nuv_version.hpp"
 
 namespace nuv {
 
@@ -27,7 +28,7 @@ struct WindowConfig {
 
 struct AppConfig {
   std::string product_name = "NUV";
-  std::string version_text = "1.8.0";
+  std::string version_text = kVersionText;
   std::string identifier = "studio.nuv.desktop";
   WindowConfig window;
 };

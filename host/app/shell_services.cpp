@@ -1,8 +1,7 @@
 #include "shell_services.hpp"
 
 #include <cctype>
-
-#include "platform/opener.hpp"
+#include <limits>
 
 namespace nuv {
 namespace {
@@ -11,8 +10,6 @@ std::string text_or_empty(const Json& object, const char* key) {
   auto it = object.find(key);
   return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
-
-Failure bad_arguments(std::string text) { return Failure{Failure::Kind::Arguments, std::move(text)}; }
 
 }  // namespace
 
@@ -47,56 +44,46 @@ DialogRequest dialog_request_from(DialogRequest::Kind kind, const Json& options)
   return request;
 }
 
-bool serve_shell_call(std::string_view name, const Json& args, const Reply& reply, ShellServices& services) {
-  if (name == "dialog_open" || name == "dialog_save") {
-    const auto kind = name == "dialog_open" ? DialogRequest::Kind::Open : DialogRequest::Kind::Save;
-    const Json options = args.is_object() && args.contains("options") ? args["options"] : Json::object();
-    services.dialogs.ask(dialog_request_from(kind, options), [reply](std::optional<std::string> path) {
-      reply(Answer(path ? Json(*path) : Json(nullptr)));
-    });
-    return true;
-  }
-  if (name == "open_url") {
-    if (!args.is_object() || !args.contains("url") || !args["url"].is_string()) {
-      reply(bad_arguments("open_url needs a `url` string"));
-      return true;
-    }
-    const std::string url = args["url"].get<std::string>();
-    // Only web and mail addresses leave the app this way: a document's text must
-    // never be able to open a local file or program through the browser route.
-    if (!is_external_address(url)) {
-      reply(Failure{Failure::Kind::Command, "refused to open " + url + ": only http, https and mailto addresses"});
-      return true;
-    }
-    auto opened = opener().open(url);
-    if (opened) {
-      reply(Answer(Json(nullptr)));
-    } else {
-      reply(Failure{Failure::Kind::Command, opened.error()});
-    }
-    return true;
-  }
-  if (name == "resolve_dir") {
-    if (!args.is_object() || !args.contains("directory") || !args["directory"].is_number_integer()) {
-      reply(bad_arguments("resolve_dir needs a `directory` code"));
-      return true;
-    }
-    auto dir = services.desktop.directory(args["directory"].get<int>());
-    if (dir) {
-      reply(Answer(Json(*dir)));
-    } else {
-      reply(Failure{Failure::Kind::Command, dir.error()});
-    }
-    return true;
-  }
-  if (name == "drop_files") {
-    Json list = Json::array();
-    for (const auto& file : services.desktop.take_dropped_files())
-      list.push_back(Json{{"path", file.path}, {"name", file.name}, {"type", file.type}});
-    reply(Answer(std::move(list)));
-    return true;
-  }
-  return false;
+CommandTable shell_calls(ShellServices services) {
+  auto dialog = [services](std::string_view name, DialogRequest::Kind kind) {
+    return command_answering_later(
+        name, [](ArgReader& a) { return a.optional_object("options"); },
+        [services, kind](const Json& options, const Reply& reply) {
+          services.dialogs.ask(dialog_request_from(kind, options), [reply](std::optional<std::string> path) {
+            reply(Answer(path ? Json(*path) : Json(nullptr)));
+          });
+        });
+  };
+  struct OpenUrlArgs {
+    std::string url;
+    std::optional<std::string> with;  // the page never names an application: the default one opens it
+  };
+  return CommandTable({
+      dialog("dialog_open", DialogRequest::Kind::Open),
+      dialog("dialog_save", DialogRequest::Kind::Save),
+      command("open_url", Runs::Synchronously,
+              [](ArgReader& a) { return OpenUrlArgs{a.text("url"), a.optional_text("with")}; },
+              [services](const OpenUrlArgs& args) -> Status {
+                // Only web and mail addresses leave the app this way: a document's text must
+                // never be able to open a local file or program through the browser route.
+                if (!is_external_address(args.url))
+                  return fail("refused to open " + args.url + ": only http, https and mailto addresses");
+                return services.opener.open(args.url);
+              }),
+      command("resolve_dir", Runs::Synchronously, [](ArgReader& a) { return a.whole("directory"); },
+              [services](std::uint64_t code) {
+                if (code > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+                  return Result<std::string>(fail("unknown directory code " + std::to_string(code)));
+                return services.desktop.directory(static_cast<int>(code));
+              }),
+      command("drop_files", Runs::Synchronously, [](ArgReader&) { return Unit{}; },
+              [services](Unit) -> Result<Json> {
+                Json list = Json::array();
+                for (const auto& file : services.desktop.take_dropped_files())
+                  list.push_back(Json{{"path", file.path}, {"name", file.name}, {"type", file.type}});
+                return list;
+              }),
+  });
 }
 
 }  // namespace nuv

@@ -1,14 +1,16 @@
 #pragma once
-// The shell's own services that the page reaches beside the commands: native
+// The shell's own calls that the page reaches beside the commands: native
 // dialogs, opening addresses, standard directories and the files of a drop.
-// Decoding and routing live here; each platform shell supplies the pieces.
+// They form a command table of their own, decoded like every command; each
+// platform shell supplies the pieces (dialogs, desktop, opener).
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "bridge/dispatcher.hpp"
+#include "bridge/command_table.hpp"
+#include "platform/opener.hpp"
 #include "result.hpp"
 
 namespace nuv {
@@ -54,10 +56,11 @@ class Desktop {
 struct ShellServices {
   Dialogs& dialogs;
   Desktop& desktop;
+  Opener& opener;
 };
 
-/** Routes one service call. Answers false for a name that is not a service. */
-bool serve_shell_call(std::string_view name, const Json& args, const Reply& reply, ShellServices& services);
+/** dialog_open, dialog_save, open_url, resolve_dir and drop_files, served by `services`. */
+CommandTable shell_calls(ShellServices services);
 
 /** Addresses the page may hand to the system browser: http, https and mailto. */
 bool is_external_address(std::string_view url);

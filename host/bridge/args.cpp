@@ -64,4 +64,14 @@ std::optional<double> ArgReader::optional_real(const char* key) {
   return value->get<double>();
 }
 
+Json ArgReader::optional_object(const char* key) {
+  const Json* value = find(key, false);
+  if (value == nullptr || value->is_null()) return Json::object();
+  if (!value->is_object()) {
+    reject(key, "an object or null");
+    return Json::object();
+  }
+  return *value;
+}
+
 }  // namespace nuv

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "dispatcher.hpp"
+#include "outcome.hpp"
 
 namespace nuv {
 
@@ -19,6 +19,8 @@ class ArgReader {
   std::optional<std::string> optional_text(const char* key);
   std::uint64_t whole(const char* key);
   std::optional<double> optional_real(const char* key);
+  /** An object of options read by the caller; absent or null is an empty object. */
+  Json optional_object(const char* key);
 
   /** The argument error, when one was met. */
   const std::optional<std::string>& error() const { return error_; }

@@ -1,10 +1,7 @@
 #include "dispatcher.hpp"
 
-#include <array>
-#include <type_traits>
 #include <vector>
 
-#include "args.hpp"
 #include "commands/media.hpp"
 #include "commands/package_archive.hpp"
 #include "commands/project_folders.hpp"
@@ -21,46 +18,18 @@ Json to_json(const ProjectEntry& entry) {
   return object;
 }
 
-Answer to_answer(Unit) { return Json(nullptr); }
-Answer to_answer(Bytes bytes) { return bytes; }
-Answer to_answer(std::string text) { return Json(std::move(text)); }
-Answer to_answer(std::uint64_t number) { return Json(number); }
-Answer to_answer(bool flag) { return Json(flag); }
-Answer to_answer(std::vector<std::string> texts) { return Json(std::move(texts)); }
+}  // namespace
+
+// Found by the command builder through the argument's namespace, so not in the unnamed one.
 Answer to_answer(const std::vector<ProjectEntry>& entries) {
   Json list = Json::array();
   for (const auto& entry : entries) list.push_back(to_json(entry));
   return list;
 }
 
-template <class T>
-Outcome to_outcome(Result<T> result) {
-  if (!result) return Failure{Failure::Kind::Command, result.error()};
-  return to_answer(std::move(result).value());
-}
-
-enum class Runs { Synchronously, Asynchronously };
-
-struct Command {
-  std::string_view name;
-  Runs runs;
-  // Decodes the arguments; on success answers the task that runs the command.
-  std::function<std::variant<std::function<Outcome()>, Failure>(const Json&)> prepare;
-};
-
-template <class Decode, class Run>
-Command command(std::string_view name, Runs runs, Decode decode, Run run) {
-  return Command{name, runs, [name, decode, run](const Json& json) -> std::variant<std::function<Outcome()>, Failure> {
-                   ArgReader reader(name, json);
-                   auto args = decode(reader);
-                   if (reader.error()) return Failure{Failure::Kind::Arguments, *reader.error()};
-                   return std::function<Outcome()>([run, args = std::move(args)] { return to_outcome(run(args)); });
-                 }};
-}
-
 // Argument order here is decoding order: braced initialisers evaluate left to right.
-const std::vector<Command>& command_table() {
-  static const std::vector<Command> table = {
+CommandTable command_table(Opener& opener) {
+  return CommandTable({
       command("load_project", Runs::Synchronously,
               [](ArgReader& a) { return LoadProjectArgs{a.text("dir")}; }, load_project),
       command("save_project", Runs::Synchronously,
@@ -85,7 +54,8 @@ const std::vector<Command>& command_table() {
       command("save_file", Runs::Synchronously,
               [](ArgReader& a) { return SaveFileArgs{a.text("path"), a.text("b64")}; }, save_file),
       command("open_path", Runs::Synchronously,
-              [](ArgReader& a) { return OpenPathArgs{a.text("path")}; }, open_path),
+              [](ArgReader& a) { return OpenPathArgs{a.text("path")}; },
+              [&opener](const OpenPathArgs& args) { return open_path(args, opener); }),
       command("pack_project", Runs::Synchronously,
               [](ArgReader& a) { return PackProjectArgs{a.text("dir"), a.text("dst")}; }, pack_project),
       command("unpack_project", Runs::Synchronously,
@@ -97,41 +67,20 @@ const std::vector<Command>& command_table() {
               },
               [](const VideoForEmbedArgs& args) { return video_for_embed(args); }),
       command("share_path", Runs::Synchronously,
-              [](ArgReader& a) { return SharePathArgs{a.text("path")}; }, share_path),
+              [](ArgReader& a) { return SharePathArgs{a.text("path")}; },
+              [&opener](const SharePathArgs& args) { return share_path(args, opener); }),
       command("share_export", Runs::Synchronously,
               [](ArgReader& a) { return ShareExportArgs{a.text("name"), a.text("b64")}; },
-              [](const ShareExportArgs& args) { return share_export(args); }),
+              [&opener](const ShareExportArgs& args) { return share_export(args, opener); }),
       command("save_to_photos", Runs::Synchronously,
               [](ArgReader& a) { return SaveToPhotosArgs{a.text("path")}; }, save_to_photos),
       command("pick_photos", Runs::Asynchronously,
               [](ArgReader& a) { return PickPhotosArgs{a.whole("limit")}; }, pick_photos),
-  };
-  return table;
+  });
 }
-
-}  // namespace
 
 std::string command_not_found(std::string_view name) {
   return "command " + std::string(name) + " not found";
-}
-
-bool dispatch(std::string_view name, const Json& args, const Reply& reply, TaskRunner& runner) {
-  for (const Command& entry : command_table()) {
-    if (entry.name != name) continue;
-    auto prepared = entry.prepare(args);
-    if (auto* failure = std::get_if<Failure>(&prepared)) {
-      reply(std::move(*failure));
-      return true;
-    }
-    auto& task = std::get<std::function<Outcome()>>(prepared);
-    if (entry.runs == Runs::Asynchronously) {
-      runner.spawn(std::move(task), reply);
-    } else {
-      reply(task());
-    }
-    return true;
-  }
-  return false;
 }
 
 }  // namespace nuv

@@ -1,57 +1,18 @@
 #pragma once
-// The command table and the dispatcher. Shell-independent: the GTK window and
-// `nuv invoke` both come through here, so tests of one test the other.
-#include <functional>
-#include <memory>
-#include <nlohmann/json.hpp>
+// The product's command table. Shell-independent: the GTK window, the test
+// bridge and `nuv invoke` all come through here, so tests of one test the others.
 #include <string>
 #include <string_view>
-#include <variant>
 
-#include "commands/bytes.hpp"
+#include "command_table.hpp"
+#include "platform/opener.hpp"
 
 namespace nuv {
 
-/** JSON with its keys kept in insertion order: ProjectEntry keys have a fixed order. */
-using Json = nlohmann::ordered_json;
+/** Every command the page may invoke; the ones that hand files to other applications use `opener`. */
+CommandTable command_table(Opener& opener);
 
-/** A successful answer: JSON for most commands, raw bytes for the byte-answering ones. */
-using Answer = std::variant<Json, Bytes>;
-
-struct Failure {
-  enum class Kind {
-    Command,    // the command ran and failed: its own error text
-    Arguments,  // rejected before running: a missing or mistyped argument
-  };
-  Kind kind = Kind::Command;
-  std::string text;
-};
-
-using Outcome = std::variant<Answer, Failure>;
-using Reply = std::function<void(Outcome)>;
-
-/** Where the asynchronous command runs; the shell provides its own runtime. */
-class TaskRunner {
- public:
-  virtual ~TaskRunner() = default;
-  /** Runs `task` off the caller's path and hands its outcome to `done` on the caller's thread. */
-  virtual void spawn(std::function<Outcome()> task, Reply done) = 0;
-};
-
-/** Runs the task at once on the calling thread (the command line has no event loop). */
-class InlineTaskRunner final : public TaskRunner {
- public:
-  void spawn(std::function<Outcome()> task, Reply done) override { done(task()); }
-};
-
-/**
- * Finds `name` in the command table, decodes `args` by key in table order and
- * runs the command. Answers false, without replying, for a name that is not
- * in the table; the caller reports that in its own words.
- */
-bool dispatch(std::string_view name, const Json& args, const Reply& reply, TaskRunner& runner);
-
-/** The text the shells use for a name that is not in the table. */
+/** The text for a name that is in no table. */
 std::string command_not_found(std::string_view name);
 
 }  // namespace nuv

@@ -14,10 +14,10 @@
 #include <limits>
 
 #include "../platform/opener.hpp"
-#include "base64.hpp"
-#include "folder_writer.hpp"
-#include "fs_util.hpp"
-#include "utf8.hpp"
+#include "../support/base64.hpp"
+#include "../support/folder_writer.hpp"
+#include "../support/fs_util.hpp"
+#include "../support/utf8.hpp"
 
 extern char** environ;
 
@@ -178,16 +178,18 @@ Result<Bytes> video_for_embed(const VideoForEmbedArgs& args, const MediaTools& t
   return read_file_bytes(output.path());
 }
 
-Status share_path(const SharePathArgs& args) {
-  if (auto revealed = opener().reveal(args.path); !revealed) {
+Status share_path(const SharePathArgs& args, Opener& opener) {
+  if (auto revealed = opener.reveal(args.path); !revealed) {
     return fail("顯示 " + args.path + " 失敗：" + revealed.error());
   }
   return ok();
 }
 
-Status share_export(const ShareExportArgs& args) { return share_export(args, default_media_tools()); }
+Status share_export(const ShareExportArgs& args, Opener& opener) {
+  return share_export(args, default_media_tools(), opener);
+}
 
-Status share_export(const ShareExportArgs& args, const MediaTools& tools) {
+Status share_export(const ShareExportArgs& args, const MediaTools& tools, Opener& opener) {
   auto bytes = decode_base64(args.b64);
   if (!bytes) return fail("檔案解碼失敗：" + bytes.error());
   // The page names the file; a path there could write anywhere on the disk.
@@ -204,7 +206,7 @@ Status share_export(const ShareExportArgs& args, const MediaTools& tools) {
   if (error != 0) return fail("寫入暫存失敗：" + os_reason(error));
 
   const fs::path written = tools.temp_dir / args.name;
-  if (auto opened = opener().open(written.native()); !opened) return fail("開啟失敗：" + opened.error());
+  if (auto opened = opener.open(written.native()); !opened) return fail("開啟失敗：" + opened.error());
   return ok();
 }
 

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "../result.hpp"
-#include "bytes.hpp"
+#include "../support/bytes.hpp"
 
 namespace nuv {
+
+class Opener;
 
 struct VideoForEmbedArgs {
   std::string dir;
@@ -37,9 +39,9 @@ MediaTools default_media_tools();
 
 Result<Bytes> video_for_embed(const VideoForEmbedArgs&);
 Result<Bytes> video_for_embed(const VideoForEmbedArgs&, const MediaTools&);
-Status share_path(const SharePathArgs&);
-Status share_export(const ShareExportArgs&);
-Status share_export(const ShareExportArgs&, const MediaTools&);
+Status share_path(const SharePathArgs&, Opener&);
+Status share_export(const ShareExportArgs&, Opener&);
+Status share_export(const ShareExportArgs&, const MediaTools&, Opener&);
 Status save_to_photos(const SaveToPhotosArgs&);
 Result<std::vector<std::string>> pick_photos(const PickPhotosArgs&);
 

@@ -18,10 +18,10 @@
 #include <utility>
 #include <vector>
 
-#include "folder_writer.hpp"
-#include "fs_util.hpp"
-#include "parallel_deflate.hpp"
-#include "utf8.hpp"
+#include "../support/folder_writer.hpp"
+#include "../support/fs_util.hpp"
+#include "../support/parallel_deflate.hpp"
+#include "../support/utf8.hpp"
 
 namespace nuv {
 namespace {

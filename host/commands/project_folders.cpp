@@ -12,11 +12,11 @@
 #include <system_error>
 
 #include "../platform/opener.hpp"
-#include "atomic_write.hpp"
-#include "base64.hpp"
-#include "fs_util.hpp"
-#include "project_title.hpp"
-#include "utf8.hpp"
+#include "../support/atomic_write.hpp"
+#include "../support/base64.hpp"
+#include "../support/fs_util.hpp"
+#include "../support/project_title.hpp"
+#include "../support/utf8.hpp"
 
 namespace nuv {
 namespace {
@@ -227,11 +227,11 @@ Status save_file(const SaveFileArgs& args) {
   return ok();
 }
 
-Status open_path(const OpenPathArgs& args) {
+Status open_path(const OpenPathArgs& args, Opener& opener) {
   // An absolute path can never be mistaken for an address with a scheme.
   std::error_code error;
   const fs::path absolute = fs::absolute(args.path, error);
-  Status opened = opener().open(error ? args.path : absolute.string());
+  Status opened = opener.open(error ? args.path : absolute.string());
   if (!opened) return fail("開啟 " + args.path + " 失敗：" + opened.error());
   return ok();
 }

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "../result.hpp"
-#include "bytes.hpp"
+#include "../support/bytes.hpp"
 
 namespace nuv {
+
+class Opener;
 
 struct ProjectEntry {
   std::string dir;
@@ -39,6 +41,6 @@ Result<std::string> import_asset(const ImportAssetArgs&);
 Result<Bytes> read_asset(const ReadAssetArgs&);
 Result<Bytes> read_file(const ReadFileArgs&);
 Status save_file(const SaveFileArgs&);
-Status open_path(const OpenPathArgs&);
+Status open_path(const OpenPathArgs&, Opener&);
 
 }  // namespace nuv

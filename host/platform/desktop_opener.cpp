@@ -52,17 +52,8 @@ class DesktopOpener final : public Opener {
   }
 };
 
-std::unique_ptr<Opener>& installed() {
-  static std::unique_ptr<Opener> current = make_desktop_opener();
-  return current;
-}
-
 }  // namespace
 
 std::unique_ptr<Opener> make_desktop_opener() { return std::make_unique<DesktopOpener>(); }
-
-Opener& opener() { return *installed(); }
-
-void set_opener(std::unique_ptr<Opener> replacement) { installed() = std::move(replacement); }
 
 }  // namespace nuv

@@ -1,7 +1,7 @@
 #pragma once
-// How files and addresses are handed to other applications. Commands call this
-// interface; the platform's implementation is installed at start-up, and tests
-// install a recording one so nothing is ever launched from a test run.
+// How files and addresses are handed to other applications. Start-up makes one
+// and passes it to the commands and shell calls that need it, like the dialogs;
+// tests pass a recording one, so nothing is ever launched from a test run.
 #include <memory>
 #include <string>
 
@@ -20,8 +20,5 @@ class Opener {
 
 /** The desktop's own services: GIO's default applications and the FileManager1 D-Bus interface. */
 std::unique_ptr<Opener> make_desktop_opener();
-
-Opener& opener();
-void set_opener(std::unique_ptr<Opener> replacement);
 
 }  // namespace nuv

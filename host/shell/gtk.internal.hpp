@@ -11,6 +11,7 @@
 
 #include "app/config.hpp"
 #include "app/shell_services.hpp"
+#include "bridge/router.hpp"
 #include "platform/gobject_ptr.hpp"
 
 namespace nuv::gtk {
@@ -42,14 +43,14 @@ class GtkDesktop final : public Desktop {
   std::vector<DroppedFile> dropped_;
 };
 
-/** State of the bridge: the secret only the app's own top frame knows. */
+/** The bridge as the scheme sees it: the secret only the app's own top frame knows, and the router. */
 struct Bridge {
   std::string token;
-  ShellServices services;
+  const Router& router;
 };
 
-void register_scheme(WebKitWebContext* context, Bridge& bridge);
+void register_scheme(WebKitWebContext* context, const Bridge& bridge);
 std::string bridge_script(const std::string& token);
-void guard_navigation(WebKitWebView* view);
+void guard_navigation(WebKitWebView* view, Opener& opener);
 
 }  // namespace nuv::gtk

@@ -17,7 +17,8 @@ bool is_app_uri(const char* uri) {
          std::strcmp(uri, "about:srcdoc") == 0;
 }
 
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer data) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     return FALSE;
   auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
@@ -32,14 +33,14 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     return TRUE;
   }
   webkit_policy_decision_ignore(decision);
-  if (is_external_address(uri) && webkit_navigation_action_is_user_gesture(action)) (void)opener().open(uri);
+  if (is_external_address(uri) && webkit_navigation_action_is_user_gesture(action)) (void)static_cast<Opener*>(data)->open(uri);
   return TRUE;
 }
 
 }  // namespace
 
-void guard_navigation(WebKitWebView* view) {
-  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+void guard_navigation(WebKitWebView* view, Opener& opener) {
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &opener);
 }
 
 }  // namespace nuv::gtk

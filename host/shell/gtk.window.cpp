@@ -3,6 +3,8 @@
 #include <iostream>
 
 #include "app/test_seam.hpp"
+#include "bridge/dispatcher.hpp"
+#include "glib_task_runner.hpp"
 #include "gtk.internal.hpp"
 #include "platform/directories.hpp"
 #include "platform/random_token.hpp"
@@ -13,6 +15,7 @@ namespace gtk {
 namespace {
 
 struct Window {
+  const AppContext& context;
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
 };
@@ -23,9 +26,12 @@ WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer data) {
 }
 
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  const AppContext& context = static_cast<Window*>(data)->context;
   WebKitApplicationInfo* info = webkit_application_info_new();
-  webkit_application_info_set_name(info, "NUV");
-  webkit_application_info_set_version(info, 1, 8, 0);
+  webkit_application_info_set_name(info, context.config.product_name.c_str());
+  webkit_application_info_set_version(info, static_cast<guint64>(context.version.major),
+                                      static_cast<guint64>(context.version.minor),
+                                      static_cast<guint64>(context.version.patch));
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), data);
@@ -56,7 +62,7 @@ Status run_shell(const AppContext& context, const ShellLaunch& launch) {
   if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open a display for the window");
   const WindowConfig& config = context.config.window;
 
-  Window window;
+  Window window{context};
   window.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window.window), config.title.c_str());
   gtk_window_set_role(GTK_WINDOW(window.window), config.label.c_str());
@@ -67,15 +73,23 @@ Status run_shell(const AppContext& context, const ShellLaunch& launch) {
   gtk_window_set_geometry_hints(GTK_WINDOW(window.window), nullptr, &hints, GDK_HINT_MIN_SIZE);
   g_signal_connect(window.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
-  // Services, in start-up order: dialogs, then the opener (set by main), then the bridge.
+  // Services, in start-up order: dialogs, the opener, then the bridge. The
+  // launch seam swaps the first two for ones that answer from a file.
   std::unique_ptr<Dialogs> dialogs;
+  std::unique_ptr<Opener> opener;
   if (launch.dialog_answers) {
     dialogs = std::make_unique<ScriptedDialogs>(*launch.dialog_answers);
+    opener = make_recording_opener(*launch.dialog_answers);
   } else {
     dialogs = std::make_unique<GtkDialogs>(GTK_WINDOW(window.window));
+    opener = make_desktop_opener();
   }
   GtkDesktop desktop(context.config.identifier);
-  Bridge bridge{random_token(), ShellServices{*dialogs, desktop}};
+  const CommandTable commands = command_table(*opener);
+  const CommandTable shell = shell_calls(ShellServices{*dialogs, desktop, *opener});
+  GlibTaskRunner runner;
+  const Router router(commands, shell, runner);
+  const Bridge bridge{random_token(), router};
 
   // Local storage (settings, recent projects, the last folder) must survive a
   // restart: keep the web view's data in the app's own data folder.
@@ -104,7 +118,7 @@ Status run_shell(const AppContext& context, const ShellLaunch& launch) {
   window.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context.get(),
                                              "user-content-manager", content.get(), "settings", settings.get(),
                                              "is-controlled-by-automation", launch.automation ? TRUE : FALSE, nullptr));
-  guard_navigation(window.view);
+  guard_navigation(window.view, *opener);
   desktop.watch_drops(window.view);
   g_signal_connect(window.view, "close", G_CALLBACK(on_view_close), &window);
 

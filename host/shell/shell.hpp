@@ -1,7 +1,7 @@
 #pragma once
 // The window shell, behind the few functions start-up needs. The GTK/WebKit
 // implementation lives in gtk.*.cpp; a macOS or Windows shell implements the
-// same entry and reuses the dispatcher, the services routing and the commands.
+// same entry and reuses the router, the command tables and the commands.
 #include <optional>
 #include <string>
 
@@ -19,13 +19,5 @@ struct ShellLaunch {
 
 /** Opens the window `main` and runs the event loop until the user quits. */
 Status run_shell(const AppContext& context, const ShellLaunch& launch);
-
-/**
- * Tests only (`--serve-bridge-for-tests ORIGIN`): serves the real dispatcher
- * over HTTP on 127.0.0.1 to a test page of ORIGIN, so page flows that the
- * window cannot enter (tablet mode) run against the real commands. Prints
- * {"url":…,"token":…} on standard output and runs until killed.
- */
-Status serve_bridge_for_tests(const AppContext& context, const std::string& origin, const ShellLaunch& launch);
 
 }  // namespace nuv

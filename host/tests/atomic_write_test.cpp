@@ -1,4 +1,4 @@
-#include "commands/atomic_write.hpp"
+#include "support/atomic_write.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

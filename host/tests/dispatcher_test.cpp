@@ -8,15 +8,24 @@
 namespace nuv {
 namespace {
 
+// Nothing is ever launched from a test: open_path and share_path reach this.
+class RefusingOpener final : public Opener {
+ public:
+  Status open(const std::string&) override { return fail("not in tests"); }
+  Status reveal(const std::string&) override { return fail("not in tests"); }
+};
+
 struct Seen {
   bool handled = false;
   std::optional<Outcome> outcome;
 };
 
 Seen call(std::string_view name, const char* json) {
+  RefusingOpener opener;
   InlineTaskRunner runner;
   Seen seen;
-  seen.handled = dispatch(name, Json::parse(json), [&](Outcome o) { seen.outcome = std::move(o); }, runner);
+  seen.handled =
+      command_table(opener).dispatch(name, Json::parse(json), [&](Outcome o) { seen.outcome = std::move(o); }, runner);
   return seen;
 }
 
@@ -40,7 +49,9 @@ TEST_P(ArgumentDecoding, RejectsBeforeRunningAndNamesCommandAndKey) {
   ASSERT_TRUE(seen.outcome.has_value());
   const Failure* failure = failure_of(seen);
   if (c.key_in_error == nullptr) {
-    if (failure != nullptr) EXPECT_EQ(failure->kind, Failure::Kind::Command) << failure->text;
+    if (failure != nullptr) {
+      EXPECT_EQ(failure->kind, Failure::Kind::Command) << failure->text;
+    }
     return;
   }
   ASSERT_NE(failure, nullptr);
@@ -117,8 +128,10 @@ class CountingRunner final : public TaskRunner {
 
 TEST(Dispatch, PhotoCommandsAnswerTheirErrorAndPickPhotosRunsAsATask) {
   CountingRunner runner;
+  RefusingOpener opener;
   std::optional<Outcome> picked;
-  ASSERT_TRUE(dispatch("pick_photos", Json{{"limit", 3}}, [&](Outcome o) { picked = std::move(o); }, runner));
+  ASSERT_TRUE(command_table(opener).dispatch("pick_photos", Json{{"limit", 3}}, [&](Outcome o) { picked = std::move(o); },
+                                             runner));
   EXPECT_EQ(runner.spawned, 1);
   ASSERT_TRUE(picked.has_value());
   ASSERT_NE(std::get_if<Failure>(&*picked), nullptr);

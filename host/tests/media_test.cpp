@@ -121,9 +121,7 @@ class MediaTest : public ::testing::Test {
   void SetUp() override {
     fs::create_directories(project / "assets");
     fs::create_directories(tools.temp_dir);
-    set_opener(std::make_unique<RecordingOpener>(opener_log));
   }
-  void TearDown() override { set_opener(make_desktop_opener()); }
 
   /** Copies a clip into the project's assets under a new name. */
   std::string add_asset(const std::string& clip, const std::string& name) {
@@ -161,6 +159,7 @@ class MediaTest : public ::testing::Test {
   fs::path project = scratch / "project";
   MediaTools tools{scratch / "bin/no-such-trimmer", "ffmpeg", scratch / "tmp"};
   std::shared_ptr<RecordingOpener::Log> opener_log = std::make_shared<RecordingOpener::Log>();
+  RecordingOpener opener{opener_log};
 };
 
 Clips* MediaTest::clips_ = nullptr;
@@ -323,9 +322,9 @@ TEST(TrimTimeTextTest, ShortestExactDecimalWithoutExponent) {
 // ---- Sharing -------------------------------------------------------------------
 
 TEST_F(MediaTest, ShareExportWritesTheFileAndOpensIt) {
-  ASSERT_TRUE(share_export({"分鏡.pdf", "JVBERi0="}, tools).ok());
+  ASSERT_TRUE(share_export({"分鏡.pdf", "JVBERi0="}, tools, opener).ok());
   EXPECT_EQ(read_text(tools.temp_dir / "分鏡.pdf"), "%PDF-");
-  ASSERT_TRUE(share_export({"empty.nuv", ""}, tools).ok());
+  ASSERT_TRUE(share_export({"empty.nuv", ""}, tools, opener).ok());
   EXPECT_EQ(fs::file_size(tools.temp_dir / "empty.nuv"), 0u);
   EXPECT_EQ(opener_log->opened, (std::vector<std::string>{(tools.temp_dir / "分鏡.pdf").string(),
                                                           (tools.temp_dir / "empty.nuv").string()}));
@@ -334,7 +333,7 @@ TEST_F(MediaTest, ShareExportWritesTheFileAndOpensIt) {
 TEST_F(MediaTest, ShareExportRefusesNamesThatAreNotPlainFileNames) {
   for (const std::string& name : std::vector<std::string>{"../escape.pdf", "sub/deck.pdf", ".", "..", "",
                                                           std::string("a\0b", 3), (scratch / "abs.pdf").string()}) {
-    const auto shared = share_export({name, "JVBERi0="}, tools);
+    const auto shared = share_export({name, "JVBERi0="}, tools, opener);
     ASSERT_FALSE(shared.ok()) << name;
     EXPECT_EQ(shared.error().rfind("寫入暫存失敗：", 0), 0u) << shared.error();
   }
@@ -346,36 +345,36 @@ TEST_F(MediaTest, ShareExportRefusesNamesThatAreNotPlainFileNames) {
 TEST_F(MediaTest, ShareExportReplacesAPlantedLinkInsteadOfFollowingIt) {
   write_text(scratch / "victim.txt", "precious");
   fs::create_symlink(scratch / "victim.txt", tools.temp_dir / "deck.pdf");
-  ASSERT_TRUE(share_export({"deck.pdf", "JVBERi0="}, tools).ok());
+  ASSERT_TRUE(share_export({"deck.pdf", "JVBERi0="}, tools, opener).ok());
   EXPECT_EQ(read_text(scratch / "victim.txt"), "precious");
   EXPECT_FALSE(fs::is_symlink(tools.temp_dir / "deck.pdf"));
   EXPECT_EQ(read_text(tools.temp_dir / "deck.pdf"), "%PDF-");
 }
 
 TEST_F(MediaTest, ShareExportFailuresSayWhichStepFailed) {
-  const auto bad = share_export({"deck.pdf", "JVBERi0"}, tools);
+  const auto bad = share_export({"deck.pdf", "JVBERi0"}, tools, opener);
   ASSERT_FALSE(bad.ok());
   EXPECT_EQ(bad.error(), "檔案解碼失敗：invalid length 7, not a multiple of 4");
   EXPECT_TRUE(temp_names().empty());
 
   tools.temp_dir = scratch / "no-such-folder";
-  const auto unwritable = share_export({"deck.pdf", ""}, tools);
+  const auto unwritable = share_export({"deck.pdf", ""}, tools, opener);
   ASSERT_FALSE(unwritable.ok());
   EXPECT_EQ(unwritable.error(), "寫入暫存失敗：No such file or directory");
 
   tools.temp_dir = scratch / "tmp";
   opener_log->refusal = "No application is registered as handling this file";
-  const auto unopened = share_export({"deck.pdf", ""}, tools);
+  const auto unopened = share_export({"deck.pdf", ""}, tools, opener);
   ASSERT_FALSE(unopened.ok());
   EXPECT_EQ(unopened.error(), "開啟失敗：No application is registered as handling this file");
 }
 
 TEST_F(MediaTest, SharePathRevealsTheFile) {
-  ASSERT_TRUE(share_path({"/home/me/Exports/分鏡.nuv"}).ok());
+  ASSERT_TRUE(share_path({"/home/me/Exports/分鏡.nuv"}, opener).ok());
   EXPECT_EQ(opener_log->revealed, std::vector<std::string>{"/home/me/Exports/分鏡.nuv"});
 
   opener_log->refusal = "Operation not supported";
-  const auto refused = share_path({"/home/me/a.nuv"});
+  const auto refused = share_path({"/home/me/a.nuv"}, opener);
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.error(), "顯示 /home/me/a.nuv 失敗：Operation not supported");
 }

@@ -1,4 +1,4 @@
-#include "commands/parallel_deflate.hpp"
+#include "support/parallel_deflate.hpp"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -530,26 +530,25 @@ class RecordingOpener final : public Opener {
 
 class OpenPath : public ::testing::Test {
  protected:
-  void TearDown() override { set_opener(make_desktop_opener()); }
   std::vector<std::string> opened_;
 };
 
 TEST_F(OpenPath, HandsThePathToTheDefaultApplication) {
-  set_opener(std::make_unique<RecordingOpener>(&opened_, ""));
-  ASSERT_TRUE(open_path({"/home/me/分鏡 v2.pdf"}).ok());
+  RecordingOpener opener(&opened_, "");
+  ASSERT_TRUE(open_path({"/home/me/分鏡 v2.pdf"}, opener).ok());
   EXPECT_EQ(opened_, (std::vector<std::string>{"/home/me/分鏡 v2.pdf"}));
 }
 
 TEST_F(OpenPath, ARelativePathIsNeverTakenForAnAddress) {
-  set_opener(std::make_unique<RecordingOpener>(&opened_, ""));
-  ASSERT_TRUE(open_path({"http:notes.pdf"}).ok());
+  RecordingOpener opener(&opened_, "");
+  ASSERT_TRUE(open_path({"http:notes.pdf"}, opener).ok());
   ASSERT_EQ(opened_.size(), 1u);
   EXPECT_EQ(opened_[0], (fs::current_path() / "http:notes.pdf").string());
 }
 
 TEST_F(OpenPath, ReportsWhyTheApplicationCouldNotStart) {
-  set_opener(std::make_unique<RecordingOpener>(&opened_, "No application is registered"));
-  const Status opened = open_path({"/tmp/a.xyz"});
+  RecordingOpener opener(&opened_, "No application is registered");
+  const Status opened = open_path({"/tmp/a.xyz"}, opener);
   ASSERT_FALSE(opened.ok());
   EXPECT_EQ(opened.error(), "開啟 /tmp/a.xyz 失敗：No application is registered");
 }

@@ -1,4 +1,4 @@
-#include "commands/project_title.hpp"
+#include "support/project_title.hpp"
 
 #include <gtest/gtest.h>
 

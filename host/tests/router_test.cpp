@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+#include "app/shell_services.hpp"
+#include "bridge/dispatcher.hpp"
+#include "bridge/router.hpp"
+
+namespace nuv {
+namespace {
+
+std::string text_of(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+std::map<std::string, std::string> headers_of(const Response& response) {
+  return {response.headers.begin(), response.headers.end()};
+}
+
+// ---------------------------------------------------------------- the response builder
+
+struct ResponseCase {
+  const char* name;
+  std::function<Response()> build;
+  int status;
+  const char* mime;
+  const char* answer;  // X-Nuv-Answer, or nullptr for none
+  std::string body;
+};
+
+class ResponseBuilder : public ::testing::TestWithParam<ResponseCase> {};
+
+TEST_P(ResponseBuilder, WritesStatusHeadersAndBodyOnce) {
+  const auto& c = GetParam();
+  const Response response = c.build();
+  EXPECT_EQ(response.status, c.status);
+  EXPECT_EQ(response.mime, c.mime);
+  EXPECT_EQ(text_of(response.data), c.body);
+  const auto headers = headers_of(response);
+  EXPECT_EQ(headers.at("Cache-Control"), "no-store");
+  if (c.answer == nullptr) {
+    EXPECT_EQ(headers.count(kAnswerHeader), 0u);
+  } else {
+    EXPECT_EQ(headers.at(kAnswerHeader), c.answer);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ResponseBuilder,
+    ::testing::Values(
+        ResponseCase{"json_null", [] { return response_for(Answer(Json(nullptr))); }, 200, "application/json", "json",
+                     "null"},
+        ResponseCase{"json_keeps_key_order",
+                     [] {
+                       Json entry = Json::object();
+                       entry["dir"] = "/p";
+                       entry["title"] = "分鏡";
+                       return response_for(Answer(entry));
+                     },
+                     200, "application/json", "json", R"({"dir":"/p","title":"分鏡"})"},
+        ResponseCase{"invalid_utf8_is_replaced_not_dropped",
+                     [] { return response_for(Answer(Json(std::string("a\xff")))); }, 200, "application/json", "json",
+                     "\"a\xEF\xBF\xBD\""},
+        ResponseCase{"bytes_unchanged",
+                     [] { return response_for(Answer(Bytes{0x00, 0xff, '{', '"'})); }, 200,
+                     "application/octet-stream", "bytes", std::string("\0\xff{\"", 4)},
+        ResponseCase{"empty_bytes_stay_bytes", [] { return response_for(Answer(Bytes{})); }, 200,
+                     "application/octet-stream", "bytes", ""},
+        ResponseCase{"command_error_is_its_text",
+                     [] { return response_for(Failure{Failure::Kind::Command, "讀取 /x 失敗：No such file"}); }, 500,
+                     "text/plain; charset=utf-8", "error", "讀取 /x 失敗：No such file"},
+        ResponseCase{"argument_error",
+                     [] { return response_for(Failure{Failure::Kind::Arguments, "missing `dir`"}); }, 400,
+                     "text/plain; charset=utf-8", "error", "missing `dir`"},
+        ResponseCase{"unknown_call", [] { return unknown_call("format_disk"); }, 404, "text/plain; charset=utf-8",
+                     "error", "command format_disk not found"},
+        ResponseCase{"forbidden", [] { return forbidden(); }, 403, "text/plain; charset=utf-8", "error", "forbidden"},
+        ResponseCase{"file", [] { return file_response(Bytes{'<', 'p', '>'}, "text/html"); }, 200, "text/html",
+                     nullptr, "<p>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- routing
+
+class RecordingOpener final : public Opener {
+ public:
+  Status open(const std::string& target) override {
+    opened.push_back(target);
+    return ok();
+  }
+  Status reveal(const std::string& path) override {
+    opened.push_back("reveal " + path);
+    return ok();
+  }
+  std::vector<std::string> opened;
+};
+
+class RecordingDialogs final : public Dialogs {
+ public:
+  void ask(const DialogRequest& request, DialogAnswer done) override {
+    asked.push_back(request);
+    pending = std::move(done);
+  }
+  std::vector<DialogRequest> asked;
+  DialogAnswer pending;
+};
+
+class FixedDesktop final : public Desktop {
+ public:
+  Result<std::string> directory(int code) override {
+    if (code == 6) return std::string("/home/me/Documents");
+    return fail("unknown directory code " + std::to_string(code));
+  }
+  std::vector<DroppedFile> take_dropped_files() override { return std::exchange(dropped, {}); }
+  std::vector<DroppedFile> dropped;
+};
+
+class Routing : public ::testing::Test {
+ protected:
+  std::optional<Response> route(std::string_view path, std::string_view body) {
+    std::optional<Response> answer;
+    router.route(path, body, [&](Response r) {
+      EXPECT_FALSE(answer.has_value()) << "answered twice";
+      answer = std::move(r);
+    });
+    return answer;
+  }
+
+  RecordingOpener opener;
+  RecordingDialogs dialogs;
+  FixedDesktop desktop;
+  InlineTaskRunner runner;
+  CommandTable commands = command_table(opener);
+  CommandTable shell = shell_calls(ShellServices{dialogs, desktop, opener});
+  Router router{commands, shell, runner};
+};
+
+struct RouteCase {
+  const char* name;
+  const char* path;
+  const char* body;
+  int status;
+  const char* text_part;  // found in the body
+};
+
+class RouteTable : public Routing, public ::testing::WithParamInterface<RouteCase> {};
+
+TEST_P(RouteTable, AnswersEveryCallWithOneResponse) {
+  const auto& c = GetParam();
+  const auto answer = route(c.path, c.body);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->status, c.status) << text_of(answer->data);
+  EXPECT_NE(text_of(answer->data).find(c.text_part), std::string::npos) << text_of(answer->data);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RouteTable,
+    ::testing::Values(
+        RouteCase{"unknown_command", "/__bridge/cmd/format_disk", "{}", 404, "command format_disk not found"},
+        RouteCase{"unknown_shell_call", "/__bridge/shell/format_disk", "{}", 404, "command format_disk not found"},
+        // A command is not a shell call and a shell call is not a command.
+        RouteCase{"command_on_shell_path", "/__bridge/shell/read_file", R"({"path":"/x"})", 404, "read_file"},
+        RouteCase{"shell_call_on_command_path", "/__bridge/cmd/open_url", R"({"url":"https://a.b"})", 404,
+                  "open_url"},
+        RouteCase{"unknown_name_wins_over_bad_body", "/__bridge/cmd/nope", "{", 404, "nope"},
+        RouteCase{"not_json", "/__bridge/cmd/read_file", "{", 400, "`read_file`: not JSON"},
+        RouteCase{"percent_encoded_name", "/__bridge/cmd/read%5Ffile", R"({"path":"/proc/nuv-none"})", 500,
+                  "/proc/nuv-none"},
+        RouteCase{"command_argument_error", "/__bridge/cmd/save_file", R"({"path":1,"b64":""})", 400, "`path`"},
+        RouteCase{"command_error", "/__bridge/cmd/read_file", R"({"path":"/proc/nuv-none"})", 500, "讀取 /proc/nuv-none"},
+        RouteCase{"shell_argument_error", "/__bridge/shell/open_url", R"({"with":null})", 400, "`url`"},
+        RouteCase{"dialog_options_must_be_an_object", "/__bridge/shell/dialog_open", R"({"options":"x"})", 400,
+                  "`options`"},
+        RouteCase{"directory_code_must_be_whole", "/__bridge/shell/resolve_dir", R"({"directory":-6})", 400,
+                  "`directory`"},
+        RouteCase{"directory", "/__bridge/shell/resolve_dir", R"({"directory":6})", 200, "/home/me/Documents"},
+        RouteCase{"unknown_directory", "/__bridge/shell/resolve_dir", R"({"directory":99})", 500, "99"},
+        RouteCase{"local_address_refused", "/__bridge/shell/open_url", R"({"url":"file:///etc/passwd","with":null})",
+                  500, "refused to open file:///etc/passwd"},
+        RouteCase{"not_a_bridge_path", "/__bridge/other/read_file", "{}", 404, "not found"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Routing, OpenUrlGoesToThePassedOpenerOnlyForWebAddresses) {
+  ASSERT_EQ(route("/__bridge/shell/open_url", R"({"url":"HTTPS://example.com/a","with":null})")->status, 200);
+  ASSERT_EQ(route("/__bridge/shell/open_url", R"({"url":"/etc/passwd"})")->status, 500);
+  EXPECT_EQ(opener.opened, std::vector<std::string>{"HTTPS://example.com/a"});
+}
+
+TEST_F(Routing, CommandsThatOpenFilesUseThePassedOpener) {
+  ASSERT_EQ(route("/__bridge/cmd/share_path", R"({"path":"/home/me/a.nuv"})")->status, 200);
+  ASSERT_EQ(route("/__bridge/cmd/open_path", R"({"path":"/home/me/a.pdf"})")->status, 200);
+  EXPECT_EQ(opener.opened, (std::vector<std::string>{"reveal /home/me/a.nuv", "/home/me/a.pdf"}));
+}
+
+TEST_F(Routing, DialogsAnswerWhenTheUserHasChosen) {
+  const char* options = R"({"options":{"title":"Pick","filters":[{"name":"Images","extensions":["png"]}],
+                                       "defaultPath":"a.png","directory":true}})";
+  std::optional<Response> answer;
+  router.route("/__bridge/shell/dialog_open", options, [&](Response r) { answer = std::move(r); });
+  ASSERT_EQ(dialogs.asked.size(), 1u);
+  EXPECT_FALSE(answer.has_value()) << "answered before the user chose";
+  const DialogRequest& asked = dialogs.asked[0];
+  EXPECT_EQ(asked.kind, DialogRequest::Kind::Open);
+  EXPECT_EQ(asked.title, "Pick");
+  ASSERT_EQ(asked.filters.size(), 1u);
+  EXPECT_EQ(asked.filters[0].extensions, std::vector<std::string>{"png"});
+  EXPECT_EQ(asked.default_path, std::optional<std::string>("a.png"));
+  EXPECT_TRUE(asked.directory);
+
+  dialogs.pending("/home/me/a.png");
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->status, 200);
+  EXPECT_EQ(text_of(answer->data), R"("/home/me/a.png")");
+
+  // Cancelled, and with no options at all: the page's default.
+  answer.reset();
+  router.route("/__bridge/shell/dialog_save", "{}", [&](Response r) { answer = std::move(r); });
+  ASSERT_EQ(dialogs.asked.size(), 2u);
+  EXPECT_EQ(dialogs.asked[1].kind, DialogRequest::Kind::Save);
+  dialogs.pending(std::nullopt);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(text_of(answer->data), "null");
+}
+
+TEST_F(Routing, EachDropIsHandedOutOnce) {
+  desktop.dropped = {{"/home/me/a.png", "a.png", "image/png"}};
+  EXPECT_EQ(text_of(route("/__bridge/shell/drop_files", "{}")->data),
+            R"([{"path":"/home/me/a.png","name":"a.png","type":"image/png"}])");
+  EXPECT_EQ(text_of(route("/__bridge/shell/drop_files", "{}")->data), "[]");
+}
+
+TEST(Secret, MatchesOnlyTheWholeSecret) {
+  EXPECT_TRUE(same_secret("abc123", "abc123"));
+  EXPECT_FALSE(same_secret("abc123", "abc124"));
+  EXPECT_FALSE(same_secret("abc123", "abc12"));
+  EXPECT_FALSE(same_secret("abc123", "abc1234"));
+  EXPECT_FALSE(same_secret("abc123", ""));
+  EXPECT_FALSE(same_secret("abc123", nullptr));
+}
+
+}  // namespace
+}  // namespace nuv
