@@ -458,7 +458,7 @@ describe('the cut picker', () => {
   test('lists every cut film by film, hidden ones too, and answers the ticked ones that exist, in document order', async () => {
     const { page } = await open('picker', 'Picker');
     await openPicker(page, ['f2-c2', 'deleted-long-ago', 'f1-c1']);
-    expect(await cells(page)).toEqual(['# Version A', 'CUT A-01 ✓', 'CUT Hide', '# Version B', 'CUT B-01', 'CUT B-02 ✓']);
+    expect(await cells(page)).toEqual(['# Version A', 'CUT A-01 ✓', 'CUT Hidden', '# Version B', 'CUT B-01', 'CUT B-02 ✓']);
     await page.click('.cutpick-cell[data-pickcut="f1-c2"]');
     await page.click('.cutpick-cell[data-pickcut="f2-c2"]');
     await page.click('.cutpick-ok');

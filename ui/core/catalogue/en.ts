@@ -82,6 +82,7 @@ export const en: Readonly<Record<string, string>> = {
   '拖曳移動整張卡': 'Drag to move this card',
   '隱藏這顆（預覽/匯出看不見、不佔編號；點灰格顯示回來）': 'Hide this shot (invisible in preview/export, keeps no number; click the gray slot to bring it back)',
   '隱藏': 'Hide',
+  '已隱藏': 'Hidden',
   '隱藏 {n} 顆{scout}——點一下顯示回來': '{n} hidden{scout} — click to show',
   '（含場勘）': ' (incl. scout)',
   '頁 {a} / {b}': 'Page {a} / {b}',

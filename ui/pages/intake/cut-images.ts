@@ -3,7 +3,7 @@
 // Dialogs take a while; each flow looks its cut up again when they close.
 import { aspectInfo, tr, type ProjectStore } from '../../core';
 import { invokeCommand, openDialog } from '../../kit/bridge';
-import { asText } from '../../kit/html';
+import { asText, imageSrc } from '../../kit/html';
 import { cropImage } from './crop';
 import { decodeImage, fileToWorkingImage } from './decode';
 import { desktopImageType, scoutPhotoExtensions } from './file-types';
@@ -24,9 +24,20 @@ export async function setCutImageFromFile(store: ProjectStore, cutId: string, fi
   if (cropped) store.setImage(cutId, cropped);
 }
 
+function decodes(url: string): Promise<boolean> {
+  const image = new Image();
+  image.src = url;
+  return image.decode().then(
+    () => image.naturalWidth > 0,
+    () => false,
+  );
+}
+
 export async function editCutImage(store: ProjectStore, cutId: string): Promise<void> {
-  const frame = cutOf(store, cutId)?.imageRef;
-  if (frame) {
+  // A frame that is not a picture (a damaged or hand-made document) shows as
+  // an empty box, and behaves as one: the click picks a picture.
+  const frame = imageSrc(cutOf(store, cutId)?.imageRef);
+  if (frame && (await decodes(frame))) {
     const cropped = await cropImage(frame, ratioOf(store), { allowReplace: true, saveName: `${titleOf(store) || '分鏡'}_CUT` });
     if (cropped) store.setImage(cutId, cropped);
     return;
