@@ -5,7 +5,8 @@ import { aspectInfo, tr, type ProjectStore } from '../../core';
 import { invokeCommand, openDialog } from '../../kit/bridge';
 import { asText, imageSrc } from '../../kit/html';
 import { cropImage } from './crop';
-import { decodeImage, fileToWorkingImage } from './decode';
+import { decodeImage, readWorkingImage } from './decode';
+import { shownFileName, unreadableText } from './unreadable';
 import { desktopImageType, scoutPhotoExtensions } from './file-types';
 import { pickFiles } from './pick';
 
@@ -15,12 +16,12 @@ const titleOf = (store: ProjectStore) => asText(store.get().meta.title).trim();
 const unreadableFrame = '這張照片讀不進來——若原檔還在 iCloud，等幾秒再試一次；全景/超大圖請先裁切。';
 
 export async function setCutImageFromFile(store: ProjectStore, cutId: string, file: File): Promise<void> {
-  const working = await fileToWorkingImage(file);
-  if (!working) {
-    alert(tr(unreadableFrame));
+  const working = await readWorkingImage(file);
+  if (!working.ok) {
+    alert(unreadableText(file.name, working, unreadableFrame));
     return;
   }
-  const cropped = await cropImage(working, ratioOf(store), { allowReplace: true });
+  const cropped = await cropImage(working.image, ratioOf(store), { allowReplace: true });
   if (cropped) store.setImage(cutId, cropped);
 }
 
@@ -58,9 +59,14 @@ export async function chooseScoutPhoto(store: ProjectStore, cutId: string): Prom
   }
   // A photo the web view cannot decode would otherwise just close nothing
   // and leave the user wondering; say so instead.
+  const name = shownFileName(path);
+  if (photo.size === 0) {
+    alert(unreadableText(name, { reason: 'empty' }, unreadableFrame));
+    return;
+  }
   const decoded = await decodeImage(photo);
   if (!decoded.ok) {
-    alert(tr(unreadableFrame));
+    alert(unreadableText(name, { reason: 'undecodable', format: decoded.format }, unreadableFrame));
     return;
   }
   decoded.release();
