@@ -26,6 +26,15 @@ const demos = {
     .withScout(1, { focal: 35, system: 's35' })
     .withScout(2, { focal: 50, system: 'ff' })
     .build(),
+  'scout-films': makeProject().titled('Scout films').withCuts(2).withScout(1).withFilm('f2', 'Version B').withCuts(2, 'f2').build(),
+  'nine-hidden': makeProject().titled('Nine hidden').withCuts(9).hidden(5).build(),
+  'bad-frames': (() => {
+    const doc = makeProject().titled('Bad frames').withCuts(2).build();
+    const cuts = doc.cuts as { imageRef?: unknown }[];
+    cuts[0].imageRef = 'javascript:alert(1)';
+    cuts[1].imageRef = 'data:image/png;base64,bm90IGEgcGljdHVyZQ==';
+    return doc;
+  })(),
 };
 
 let rig: PageRig;
@@ -469,5 +478,95 @@ describe('in-place editing', () => {
     expect(await fresh.getAttribute('draggable')).toBe('false');
     const before = await fresh.evaluate((el) => getComputedStyle(el, '::before').content);
     expect(before).toBe('"Description"');
+  });
+});
+
+describe('states the board must not reach', () => {
+  test('hiding the selected cut from its head leaves nothing selected, so nothing acts on it out of sight', async () => {
+    const page = await openDemo(rig, 'board', 'Board', '&bench');
+    const card = cardByDesc(page, 'f1 cut 3');
+    await card.locator('.cut-no').click();
+    expect(await toolbarText(page)).toMatch(/^SHOT 02 /);
+    await card.locator('.cut-head').hover();
+    await card.locator('[data-hide]').click();
+    expect(await selectedDescs(page)).toEqual([]);
+    expect(await toolbarButtons(page)).toEqual(['+ Import frames']);
+    await page.keyboard.press('Delete');
+    await page.keyboard.press('Control+d');
+    expect(await cutDescs(page)).toEqual(['f1 cut 1', 'f1 cut 2', 'f1 cut 4', 'f1 cut 5', 'f1 cut 6']);
+    expect((await documentOf(page)).cuts).toHaveLength(6);
+  });
+
+  test('of several selected cuts, the one hidden from its head leaves the selection and the others stay', async () => {
+    const page = await openDemo(rig, 'board', 'Board');
+    await cardByDesc(page, 'f1 cut 3').locator('.cut-no').click();
+    await cardByDesc(page, 'f1 cut 5').locator('.cut-no').click({ modifiers: ['Control'] });
+    const card = cardByDesc(page, 'f1 cut 5');
+    await card.locator('.cut-head').hover();
+    await card.locator('[data-hide]').click();
+    expect(await selectedDescs(page)).toEqual(['f1 cut 3']);
+    expect(await toolbarText(page)).toMatch(/^SHOT 02 /);
+  });
+
+  test('switching to a film without scout photos leaves scout view; so does opening a project without them', async () => {
+    const page = await openDemo(rig, 'scout-films', 'Scout films', '&bench');
+    await page.click('[data-scoutmode="1"]');
+    expect(await page.$$eval('#nuv-area [data-scout]', (els) => els.length)).toBe(2);
+
+    await page.click('.film-tab:not(.on)');
+    expect(await page.textContent('.film-tab.on .film-name')).toBe('Version B');
+    expect(await page.$$eval('#nuv-area .thumb-empty', (els) => els.map((e) => e.textContent))).toEqual(['+ Frame', '+ Frame']);
+    await page.click('.film-tab:not(.on)');
+    expect(await page.textContent('[data-scoutmode].on')).toBe('Storyboard');
+
+    await page.click('[data-scoutmode="1"]');
+    await page.evaluate(() => {
+      const store = globalThis.__nuvDebug!.store;
+      const other = JSON.parse(JSON.stringify(store.get()));
+      for (const cut of other.cuts) delete cut.scoutRef;
+      store.replaceProject(other);
+    });
+    expect(await page.$$eval('#nuv-area [data-scout]', (els) => els.length)).toBe(0);
+    expect(await page.$$eval('#nuv-area [data-thumb]', (els) => els.length)).toBe(2);
+  });
+
+  test('a frame that is not a picture behaves as an empty frame box: a click picks a picture', async () => {
+    const page = await openDemo(rig, 'bad-frames', 'Bad frames');
+    for (const cutId of ['f1-c1', 'f1-c2']) {
+      const [chooser] = await Promise.all([page.waitForEvent('filechooser', { timeout: 5000 }), page.click(`[data-thumb="${cutId}"]`)]);
+      expect(chooser.isMultiple()).toBe(false);
+      await chooser.setFiles([]);
+    }
+    expect(await page.$$eval('.crop-overlay', (els) => els.length)).toBe(0);
+  });
+});
+
+describe('totals that agree', () => {
+  test('after a seconds edit the field shows what was kept, and the page labels total it at once', async () => {
+    const page = await openDemo(rig, 'board', 'Board', '', { storage: { nuvShowSec: '1', nuvShowVo: '1' } });
+    const sec = (n: number) => cardByDesc(page, `f1 cut ${n}`).locator('[data-field="sec"]');
+    await sec(3).click();
+    await page.keyboard.type('３．５秒');
+    await page.click('#statusbar');
+    expect(await sec(3).textContent()).toBe('3.5');
+    expect(await pageLabels(page)).toEqual(['NUV · Page 1 / 1 · A5 landscape · 15.5s total（15s +0.5） · 2 not set']);
+    expect(await page.textContent('.vo-stats')).toContain('boards total 15.5s');
+
+    await sec(1).click();
+    await page.keyboard.press('Control+A');
+    await page.keyboard.type('abc');
+    await page.click('#statusbar');
+    expect(await sec(1).textContent()).toBe('');
+    expect(await pageLabels(page)).toEqual(['NUV · Page 1 / 1 · A5 landscape · 12.5s total（15s -2.5） · 3 not set']);
+  });
+
+  test.each([
+    ['hidden cuts take no place', 'nine-hidden', 'Nine hidden', false, '9 shots', 1],
+    ['the roomy 9:16 layout counts its own pages', 'portrait', 'Portrait', true, '13 shots', 4],
+  ])('the status line counts the pages the board shows: %s', async (_case, name, title, roomy, shots, pages) => {
+    const page = await openDemo(rig, name, title);
+    if (roomy) await page.click('[data-dense="0"]');
+    expect(await page.$$eval('#nuv-area .board-page', (els) => els.length)).toBe(pages);
+    expect(await statusText(page)).toMatch(new RegExp(`^STORYBOARD ${shots} PAGES ${pages} `, 'i'));
   });
 });

@@ -20,6 +20,8 @@ const blue = solidPng(64, 36, [30, 40, 220, 255]);
 const png = (name: string, buffer: Buffer): Payload => ({ name, mimeType: 'image/png', buffer });
 // A phone's long scrolling screenshot: decoded at 1920 wide it is 1920 × 19200.
 const longScreenshot = png('long.png', solidPng(1200, 12000, [90, 90, 200, 255]));
+// A PNG that stops after its header: a PNG by its bytes, but no picture.
+const brokenPng = Buffer.concat([solidPng(64, 36, [1, 2, 3, 255]).subarray(0, 40), Buffer.from('cut off here')]);
 
 function projectWithFrame(title: string, aspect?: string) {
   const doc = makeProject().titled(title).withCuts(3).with(aspect ? { aspect } : {}).build();
@@ -211,16 +213,19 @@ describe('a picture dropped on a frame', () => {
     expect(await cropShown(page)).toBe(0);
   });
 
+  // On the desktop an empty file is just empty (no iCloud advice), and an
+  // undecodable one is named by the format it holds.
   test.each([
-    ['an empty file (original still in iCloud)', { name: 'IMG_0001.jpg', mimeType: 'image/jpeg', buffer: Buffer.alloc(0) }],
-    ['a text file named .jpg', { name: 'notes.jpg', mimeType: 'image/jpeg', buffer: textFile }],
-    ['a picture too large to draw', longScreenshot],
-  ])('%s is refused with a message and changes nothing', async (_case, file) => {
+    ['an empty file', { name: 'IMG_0001.jpg', mimeType: 'image/jpeg', buffer: Buffer.alloc(0) }, '“IMG_0001.jpg” is empty (0 bytes) — there is nothing to read.'],
+    ['a PNG that does not decode', png('broken.png', brokenPng), '“broken.png” is a PNG picture, but it could not be decoded.'],
+    ['a text file named .jpg', { name: 'notes.jpg', mimeType: 'image/jpeg', buffer: textFile }, '“notes.jpg” is not in a picture format that can be read.'],
+    ['a picture too large to draw', longScreenshot, '“long.png” is too large to draw (1920×19200) — crop or downsize it first.'],
+  ])('%s is refused with a message that says why, and changes nothing', async (_case, file, message) => {
     const { page, alerts } = await open('wide', 'Wide spot');
     await emulateDrawingLimit(page);
     const before = await documentOf(page);
     await dropOn(page, '[data-thumb="f1-c2"]', [file]);
-    await expect.poll(() => alerts, { timeout: 15_000 }).toEqual(['Couldn’t read this photo — if it’s still in iCloud, wait and retry; crop panoramas/huge images first.']);
+    await expect.poll(() => alerts, { timeout: 15_000 }).toEqual([message]);
     expect(await cropShown(page)).toBe(0);
     expect(await documentOf(page)).toEqual(before);
   });
@@ -318,7 +323,7 @@ describe('the crop dialog', () => {
     await page.fill('.crop-zoom', '300');
 
     await choose(page, () => page.click('.crop-replace'), [{ name: 'notes.jpg', mimeType: 'image/jpeg', buffer: textFile }]);
-    await expect.poll(() => alerts).toEqual(['Couldn’t read this photo — if the original is still in iCloud, wait a few seconds and try again.']);
+    await expect.poll(() => alerts).toEqual(['“notes.jpg” is not in a picture format that can be read.']);
     expect(await cropShown(page)).toBe(1);
 
     await choose(page, () => page.click('.crop-replace'), [png('2.png', solidPng(400, 100, [30, 200, 40, 255]))]);
@@ -402,6 +407,84 @@ describe('clicking a frame and saving', () => {
   });
 });
 
+/** A line drawing on a transparent background: a dark border line, and
+ *  nothing at all in the middle. */
+async function outlinePng(page: Page, width: number, height: number): Promise<Payload> {
+  const b64 = await page.evaluate(
+    async ([w, h]) => {
+      const canvas = new OffscreenCanvas(w, h);
+      const g = canvas.getContext('2d')!;
+      g.lineWidth = 24;
+      g.strokeStyle = '#111';
+      g.strokeRect(0, 0, w, h);
+      const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    },
+    [width, height] as const,
+  );
+  return png('drawing.png', Buffer.from(b64, 'base64'));
+}
+
+describe('transparent pictures', () => {
+  test('a line drawing with a transparent middle becomes a frame on white, not black', async () => {
+    const { page, alerts } = await open('wide', 'Wide spot');
+    await emulateDrawingLimit(page);
+    await dropOn(page, '[data-thumb="f1-c2"]', [await outlinePng(page, 800, 450)]);
+    await page.waitForSelector('.crop-overlay');
+    await page.click('.crop-apply');
+    const picture = await inspect(page, (await frameOf(page, 'f1-c2'))!, { centre: [0.5, 0.5], quarter: [0.25, 0.25], edge: [0.002, 0.5] });
+    expect([hue(picture.at.centre), hue(picture.at.quarter)]).toEqual(['white', 'white']);
+    expect(Math.max(...picture.at.edge)).toBeLessThan(60);
+    expect(alerts).toEqual([]);
+  });
+
+  test('"+ Import frames" takes an 800 × 450 PNG with a transparent middle, on white', async () => {
+    const { page, alerts } = await open('wide', 'Wide spot');
+    await emulateDrawingLimit(page);
+    const before = (await documentOf(page)).cuts.length;
+    await choose(page, () => page.click('[data-tb="import"]'), [await outlinePng(page, 800, 450)]);
+    await expect.poll(async () => (await documentOf(page)).cuts.length, { timeout: 15_000 }).toBe(before + 1);
+    const added = (await documentOf(page)).cuts[before] as { imageRef: string };
+    const picture = await inspect(page, added.imageRef, { centre: [0.5, 0.5] });
+    expect([picture.width, picture.height, hue(picture.at.centre)]).toEqual([1280, 720, 'white']);
+    expect(alerts).toEqual([]);
+  });
+});
+
+describe('what the desktop says about a failure', () => {
+  test('"+ Import frames" with only failures names the format and starts with them', async () => {
+    const { page, alerts } = await open('wide', 'Wide spot');
+    await choose(page, () => page.click('[data-tb="import"]'), [png('broken.png', brokenPng)]);
+    await expect.poll(() => alerts.length).toBe(1);
+    expect(alerts[0]).toMatch(/^⚠️ 1 failed to load [^\n]*:\nbroken\.png（0\.0MB・Could not decode this PNG picture）\n/);
+  });
+
+  test.each([
+    ['en', 'Save failed: Couldn’t write /mnt/card/frame.jpg: Read-only file system'],
+    ['ja', '保存に失敗しました：/mnt/card/frame.jpg に書き込めませんでした：Read-only file system'],
+  ])('a host failure inside a message is shown in the interface language (%s)', async (lang, message) => {
+    const page = await openDemo(rig, 'wide', 'Wide spot', `&bench&lang=${lang}`);
+    const alerts: string[] = [];
+    page.on('dialog', (dialog) => {
+      alerts.push(dialog.message());
+      void dialog.accept();
+    });
+    await page.click('.chap[data-chapter="storyboard"]');
+    await page.evaluate(() => {
+      globalThis.__NUV_HOST__ = {
+        invoke: (name) => (name === 'save_file' ? Promise.reject('寫入 /mnt/card/frame.jpg 失敗：Read-only file system') : Promise.resolve(null)),
+        shell: (name) => Promise.resolve(name === 'dialog_save' ? '/mnt/card/frame.jpg' : null),
+      };
+    });
+    await page.click('[data-thumb="f1-c1"]');
+    await page.click('.crop-save');
+    await expect.poll(() => alerts.length).toBe(1);
+    expect(alerts).toEqual([message]);
+  });
+});
+
 describe('+ Import frames', () => {
   test('makes one board-sized cut per picture in file-number order, and reports what it could not use', async () => {
     const { page, alerts } = await open('wide', 'Wide spot');
@@ -429,10 +512,11 @@ describe('+ Import frames', () => {
     const longSize = (longScreenshot.buffer.length / 1048576).toFixed(1);
     expect(alerts[0]).toMatch(
       new RegExp(
-        '^☁️ 1 originals are still in iCloud:\\nIMG_0007\\.HEIC\\n\\nYour tap just told iCloud[^\\n]*\\nWait a few seconds[^\\n]*\\n\\(If it keeps failing[^\\n]*\\n' +
+        // On the desktop an empty file is just empty: no iCloud advice.
+        '^⚠️ 1 empty \\(0 bytes\\) — nothing to read:\\nIMG_0007\\.HEIC\\n' +
           '\\n⚠️ 2 failed to load \\(size/format over the system limit — common with panoramas and huge images\\):\\n' +
           `long\\.png（${longSize}MB・1920×19200・Over the drawing limit \\(canvas is empty\\)）\\n` +
-          'notes\\.jpg（0\\.0MB・Could not decode \\([^\\n]+\\)）\\n' +
+          'notes\\.jpg（0\\.0MB・Unsupported format）\\n' +
           '\\nCrop or downsize them in Photos, then add again\\.$',
       ),
     );
@@ -458,7 +542,7 @@ describe('the cut picker', () => {
   test('lists every cut film by film, hidden ones too, and answers the ticked ones that exist, in document order', async () => {
     const { page } = await open('picker', 'Picker');
     await openPicker(page, ['f2-c2', 'deleted-long-ago', 'f1-c1']);
-    expect(await cells(page)).toEqual(['# Version A', 'CUT A-01 ✓', 'CUT Hide', '# Version B', 'CUT B-01', 'CUT B-02 ✓']);
+    expect(await cells(page)).toEqual(['# Version A', 'CUT A-01 ✓', 'CUT Hidden', '# Version B', 'CUT B-01', 'CUT B-02 ✓']);
     await page.click('.cutpick-cell[data-pickcut="f1-c2"]');
     await page.click('.cutpick-cell[data-pickcut="f2-c2"]');
     await page.click('.cutpick-ok');

@@ -8,7 +8,7 @@ export { newProject } from './new-project';
 export { titleFileName, savedFileBase } from './file-names';
 export type { NewProjectOptions } from './new-project';
 export { sampleProject } from './sample-project';
-export { cutLabels, regroupCuts, cutsPerPage, pageCount, hiddenCutLabel } from './numbering';
+export { cutLabels, regroupCuts, cutsPerPage, pageCount, hiddenCutLabel, labelText } from './numbering';
 export type { CutLabel } from './numbering';
 export { parseClock, formatClock, blockTimes, addDaysToDate } from './clock';
 export type { BlockTime } from './clock';

@@ -2,6 +2,7 @@
 // follow the current order of the cuts every time they are asked for.
 
 import { filmLetter, type Cut, type Film } from './model';
+import { tr } from './i18n';
 import { aspectInfo } from './tables';
 
 export interface CutLabel {
@@ -15,8 +16,14 @@ export interface CutLabel {
   groupSize: number;
 }
 
-/** Label of a hidden cut (catalogue key). */
+/** Label of a hidden cut. */
 export const hiddenCutLabel = '隱藏';
+
+/** A label as the interface shows it. A hidden cut's label names its state
+ *  ("Hidden"), in words of its own: the catalogue's "隱藏" is the Hide button. */
+export function labelText(label: string): string {
+  return label === hiddenCutLabel ? tr('已隱藏') : label;
+}
 
 /** Gathers each continuous-shot group at the place of its first member; cuts
  *  otherwise keep their order. Films are ignored: a group spans the list. */

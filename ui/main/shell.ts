@@ -122,6 +122,13 @@ export function buildShell(store: ProjectStore, features: PageFeatures, root: HT
 
   function mainRender(): void {
     const project = store.get();
+    // Scout view only while the current film has scout photos: the switch
+    // back lives in the scout row, which only exists then. Switching film,
+    // opening a project or deleting the film's last photo ends it.
+    if (store.scoutMode && !store.get().cuts.some((cut) => cut.filmId === store.currentFilm()?.id && cut.scoutRef)) {
+      store.setScoutMode(false);
+      return;
+    }
     document.documentElement.style.setProperty('--cut-ar', String(aspectInfo(project.aspect).ratio));
     if (document.activeElement !== projName) projName.textContent = asText(project.meta.title);
     renderSidebar(store, sidebar);

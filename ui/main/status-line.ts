@@ -5,7 +5,6 @@ import {
   chapterRow,
   chapterTable,
   formatClock,
-  pageCount,
   parseClock,
   tr,
   trFormat,
@@ -13,6 +12,7 @@ import {
   type ProjectStore,
 } from '../core';
 import { isTouchTablet } from '../kit/device';
+import { boardLayout } from './board/board';
 import { asText, html, type SafeHtml } from '../kit/html';
 
 type Fact = [key: string, value: string];
@@ -29,7 +29,9 @@ function facts(store: ProjectStore, kind: ChapterKind): { facts: Fact[]; hint: s
       return {
         facts: [
           [tr('分鏡'), name + trFormat('{n} 顆 cut', { n })],
-          [tr('頁數'), String(pageCount(n, project.aspect))],
+          // The pages the board shows: hidden cuts take no place, and the roomy
+          // 9:16 layout has pages of its own size.
+          [tr('頁數'), String(boardLayout(store).pages)],
         ],
         hint: isTouchTablet()
           ? tr('把手 ⠿ 拖曳重排 · 點文字直接編輯 · 長按卡片＝多選 · 復原鈕在右上')

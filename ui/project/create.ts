@@ -5,7 +5,7 @@ import { chooseAspect } from '../kit/dialogs';
 import { createProjectFolder } from './folders';
 import { rememberRecent } from './memory';
 import { leaveCurrent, replaceOpenProject, savedForm, showSaveState, writeProjectFile } from './saving';
-import { errorText } from '../kit/errors';
+import { shownError } from '../kit/errors';
 import { projectFolderName, rememberMtime, session } from './session';
 
 export type ProjectKind = 'ppm' | 'schedule';
@@ -24,7 +24,7 @@ export async function onCreate(store: ProjectStore, kind: ProjectKind): Promise<
   try {
     dir = await createProjectFolder(JSON.stringify(project, null, 2), kind === 'schedule' ? tr('未命名通告') : tr('未命名案子'));
   } catch (error) {
-    window.alert(trFormat('存檔失敗：{err}', { err: errorText(error) }));
+    window.alert(trFormat('存檔失敗：{err}', { err: shownError(error) }));
     return false;
   }
   if (dir === null) return false;
@@ -38,7 +38,7 @@ export async function onCreate(store: ProjectStore, kind: ProjectKind): Promise<
   } catch (error) {
     // The project is open in its folder, but the folder still holds the untitled document.
     session.dirty = true;
-    showSaveState(trFormat('存檔失敗：{err}', { err: errorText(error) }));
+    showSaveState(trFormat('存檔失敗：{err}', { err: shownError(error) }));
   }
   await rememberMtime();
   return true;

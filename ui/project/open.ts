@@ -8,7 +8,7 @@ import { documentsRoot, projectExists } from './folders';
 import { parentFolder, plainPath } from '../kit/paths';
 import { packageBaseName, unpackCandidates } from './paths';
 import { forgetFolder, installDocument, leaveCurrent, loadProjectFolder, openFolder, showSaveState } from './saving';
-import { errorText } from '../kit/errors';
+import { errorText, shownError } from '../kit/errors';
 import { isTouchTablet } from '../kit/device';
 
 /** Unpacks a package into a new folder ("Trip", else "Trip 2" … "Trip 50") and answers that folder. */
@@ -46,7 +46,7 @@ export async function onOpenOther(store: ProjectStore): Promise<boolean> {
     const dir = /\.nuv$/i.test(path) ? await unpackPackage(path) : parentFolder(path);
     return await openUnpacked(store, dir);
   } catch (error) {
-    window.alert(trFormat('開不了這個檔案——請選案子資料夾裡的 project.json。\n（{err}）', { err: errorText(error) }));
+    window.alert(trFormat('開不了這個檔案——請選案子資料夾裡的 project.json。\n（{err}）', { err: shownError(error) }));
     return false;
   }
 }
@@ -65,7 +65,7 @@ export async function onOpenPacked(store: ProjectStore, path: string): Promise<b
   try {
     return await openUnpacked(store, await unpackPackage(path));
   } catch (error) {
-    window.alert(trFormat('解不開這個打包案子：{err}', { err: errorText(error) }));
+    window.alert(trFormat('解不開這個打包案子：{err}', { err: shownError(error) }));
     return false;
   }
 }
@@ -79,7 +79,7 @@ export async function openPackageAsProject(store: ProjectStore, path: string): P
     const dir = await unpackPackage(path, isTouchTablet() ? await documentsRoot() : undefined);
     return await installDocument(store, adoptCameraPhotos(normalizeProject(await loadProjectFolder(dir)), () => true));
   } catch (error) {
-    window.alert(trFormat('開不了這個分鏡包：{err}', { err: errorText(error) }));
+    window.alert(trFormat('開不了這個分鏡包：{err}', { err: shownError(error) }));
     return false;
   }
 }
@@ -99,7 +99,7 @@ export async function onImportPacked(store: ProjectStore): Promise<boolean> {
     return await openUnpacked(store, await unpackPackage(path, await documentsRoot()));
   } catch (error) {
     window.alert(
-      trFormat('匯入失敗：{err}\n（備用做法：先把 .nuv 檔存進「檔案」App ▸ 我的 iPad ▸ NUV 資料夾，再回到專案頁點它一下就會解開）', { err: errorText(error) }),
+      trFormat('匯入失敗：{err}\n（備用做法：先把 .nuv 檔存進「檔案」App ▸ 我的 iPad ▸ NUV 資料夾，再回到專案頁點它一下就會解開）', { err: shownError(error) }),
     );
     return false;
   }

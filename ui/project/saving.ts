@@ -8,7 +8,7 @@ import { createProjectFolder, saveProjectAs } from './folders';
 import { rememberRecent, setLastProjectDir } from './memory';
 import { folderName } from '../kit/paths';
 import { refreshVideoPosters } from './posters';
-import { errorText } from '../kit/errors';
+import { shownError } from '../kit/errors';
 import { projectFolderName, rememberMtime, session } from './session';
 
 export const autosaveDelayMs = 800;
@@ -114,7 +114,7 @@ async function saveOnce(store: ProjectStore): Promise<void> {
     markSaved(store, changesWhenWritten);
     showSaveState();
   } catch (error) {
-    showSaveState(trFormat('存檔失敗：{err}', { err: errorText(error) }));
+    showSaveState(trFormat('存檔失敗：{err}', { err: shownError(error) }));
   }
 }
 
@@ -141,7 +141,7 @@ export async function saveAs(store: ProjectStore): Promise<void> {
     markSaved(store, changesWhenWritten);
     showSaveState();
   } catch (error) {
-    window.alert(trFormat('另存失敗：{err}', { err: errorText(error) }));
+    window.alert(trFormat('另存失敗：{err}', { err: shownError(error) }));
   }
 }
 

@@ -126,12 +126,21 @@ async function importFrames(shell: Shell): Promise<void> {
   if (images.length > 0) shell.store.addCutsFromImages(images);
 }
 
+/** The toolbar acts on the selection, so a cut the user can no longer see
+ *  leaves it: nothing may be duplicated or deleted out of sight. */
+function hideFromHead(shell: Shell, cutId: string): void {
+  const { store } = shell;
+  store.setHidden(cutId, true);
+  if (store.selectedIds.includes(cutId)) store.toggleSelect(cutId);
+  else if (store.selectedId === cutId) store.select(null);
+}
+
 const hasSelection = ({ shell }: BoardContext) => !!shell.store.selectedId;
 const toolbar = (value: string) => ({ data: 'tb', value });
 
 const rows: BoardAction[] = [
     // The board as it is.
-    { phase: 'switch', name: 'hide-cut', click: { data: 'hide' }, perform: ({ shell }, id) => void (id && shell.store.setHidden(id, true)) },
+    { phase: 'switch', name: 'hide-cut', click: { data: 'hide' }, perform: ({ shell }, id) => void (id && hideFromHead(shell, id)) },
     { phase: 'switch', name: 'show-cuts', click: { data: 'showcuts' }, perform: ({ shell }, ids) => void (ids && shell.store.showCuts(JSON.parse(ids) as string[])) },
     { phase: 'switch', name: 'dense', click: { data: 'dense' }, perform: ({ shell }, dense) => shell.store.setPortraitDense(dense === '1') },
     {

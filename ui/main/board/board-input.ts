@@ -2,7 +2,7 @@
 // on the board container. The board is rebuilt on every store render, so all
 // handlers are delegated and look their cut up by id each time.
 import { tr } from '../../core';
-import { refreshVoPanel } from './board';
+import { refreshSecondsTotals, refreshVoPanel } from './board';
 import { markTouched } from './card-cache';
 import type { Shell } from '../context';
 import { boardActions, cardById, clickPhase } from './board-actions';
@@ -160,7 +160,15 @@ export function bindBoard(shell: Shell): void {
     if (!cutId || !key) return;
     if (key === 'sec') {
       store.editSec(cutId, text);
-      refreshVoPanel(store, board);
+      // The field shows what was kept ("3.5" for "３．５秒", nothing for "abc"),
+      // not what was typed.
+      const sec = store.get().cuts.find((cut) => cut.id === cutId)?.sec;
+      const stored = typeof sec === 'number' ? String(sec) : '';
+      if (field.textContent !== stored) {
+        field.textContent = stored;
+        markTouched(field);
+      }
+      refreshSecondsTotals(store, board);
       return;
     }
     if (key !== 'desc' && key !== 'vo' && key !== 'sup' && key !== 'shot') return;

@@ -3,7 +3,7 @@
 import { aspectInfo, cutLabels, cutsPerPage, tr, trFormat, type Cut, type CutLabel, type Film, type ProjectStore } from '../../core';
 import { hasHover } from '../../kit/device';
 import { asText, html, imageSrc, setHtml, trusted, type SafeHtml } from '../../kit/html';
-import { cardSlot, placeBlocks, placeFresh, type BoardBlock, type CardPiece } from './card-cache';
+import { cardSlot, markTouched, placeBlocks, placeFresh, type BoardBlock, type CardPiece } from './card-cache';
 import { secondsSummary, voScriptPanel } from './vo-script';
 
 /** Open-rows entries: a cut id followed by ":vo" or ":sup". */
@@ -217,6 +217,18 @@ function switches(store: ProjectStore, layout: BoardLayout, offers: BoardOffers)
   return html`<div class="board-switches">${grid}${fields}${scout}<span class="sw-spacer"></span>${importScout}<button type="button" class="sw-action" data-addcut title="${tr('在選取的 cut 之後新增一顆（沒選＝加在最後）')}">${tr('＋ 新增 cut')}</button></div>`;
 }
 
+/** The label above each page, with the film's seconds summary when shown. */
+function pageLabels(store: ProjectStore, layout: BoardLayout): string[] {
+  const several = store.get().films.length > 1;
+  const summary = store.showSec ? secondsSummary(layout.shown) : '';
+  const format = layout.portrait ? tr('直式 9:16') : tr('A5 橫');
+  return Array.from({ length: layout.pages }, (_, p) =>
+    ['NUV', several ? asText(layout.film.name) : null, trFormat('頁 {a} / {b}', { a: p + 1, b: layout.pages }), format]
+      .filter((part) => part !== null)
+      .join(' · ') + summary,
+  );
+}
+
 /** Builds the board of the current film, or of one film for print. */
 export function renderBoard(
   store: ProjectStore,
@@ -229,11 +241,10 @@ export function renderBoard(
   const project = store.get();
   const print = !!printFilmId;
   const layout = boardLayout(store, printFilmId);
-  const labels = cutLabels(project.cuts, project.films);
   const ctx: CardContext = {
     images: [],
     store,
-    labels,
+    labels: cutLabels(project.cuts, project.films),
     markers: print ? { head: [], after: new Map() } : hiddenMarkers(layout.cuts),
     openRows,
     flashIndex,
@@ -242,9 +253,7 @@ export function renderBoard(
     firstShownId: layout.shown[0]?.id,
     offers,
   };
-  const several = project.films.length > 1;
-  const summary = store.showSec ? secondsSummary(layout.shown) : '';
-  const format = layout.portrait ? tr('直式 9:16') : tr('A5 橫');
+  const labels = pageLabels(store, layout);
   const pageClass = ['page', 'board-page'];
   if (layout.portrait) pageClass.push('portrait');
   if (layout.roomy) pageClass.push('comfy');
@@ -270,10 +279,7 @@ export function renderBoard(
         slots.push(html`<div class="cut-slot" aria-hidden="true"></div>`);
       }
     }
-    const label = ['NUV', several ? asText(layout.film.name) : null, trFormat('頁 {a} / {b}', { a: p + 1, b: layout.pages }), format]
-      .filter((part) => part !== null)
-      .join(' · ');
-    const sheet = html`<p class="page-label">${label}${summary}</p><div class="${pageClass.join(' ')}"><div class="cuts">${slots}</div></div>`;
+    const sheet = html`<p class="page-label">${labels[p]}</p><div class="${pageClass.join(' ')}"><div class="cuts">${slots}</div></div>`;
     pages.push({ markup: print ? sheet : html`<section class="board-sheet">${sheet}</section>`, cards });
   }
   if (print) {
@@ -285,8 +291,20 @@ export function renderBoard(
     { markup: filmTabs(store, layout.film), cards: [] },
     { markup: switches(store, layout, offers), cards: [] },
   ];
-  if (store.showVoScript) blocks.push({ markup: voScriptPanel(layout.shown, labels), cards: [] });
+  if (store.showVoScript) blocks.push({ markup: voScriptPanel(layout.shown, ctx.labels), cards: [] });
   placeBlocks(container, [...blocks, ...pages]);
+}
+
+/** After a seconds edit: the totals of the page labels and the VO panel
+ *  follow the stored seconds, without rebuilding the board. */
+export function refreshSecondsTotals(store: ProjectStore, container: HTMLElement): void {
+  refreshVoPanel(store, container);
+  const labels = pageLabels(store, boardLayout(store));
+  container.querySelectorAll('.board-sheet > .page-label').forEach((element, p) => {
+    if (labels[p] === undefined || element.textContent === labels[p]) return;
+    element.textContent = labels[p];
+    markTouched(element);
+  });
 }
 
 /** Rebuilds just the VO panel after a VO or seconds edit; the board itself

@@ -1,6 +1,6 @@
 // The storyboard toolbar at the foot of the window: what can be done with the
 // current selection. Rebuilt on every board render and on "nuv:selchange".
-import { cutLabels, tr, trFormat } from '../../core';
+import { cutLabels, labelText, tr, trFormat } from '../../core';
 import type { Shell } from '../context';
 import { boardActions, type BoardContext } from './board-actions';
 import { html, setHtml, type SafeHtml } from '../../kit/html';
@@ -50,7 +50,7 @@ export function renderToolbar(shell: Shell, bar: HTMLElement): void {
   const supOpen = shell.state.openRows.has(cut.id + ':sup');
   setHtml(
     bar,
-    html`<span class="tb-label">${trFormat('CUT {label}', { label: label?.label ?? '' })}</span>
+    html`<span class="tb-label">${trFormat('CUT {label}', { label: labelText(label?.label ?? '') })}</span>
     ${button('after', tr('新增 cut（插在後面）'))}
     ${button('sub', tr('＋ 連續鏡'))}
     ${grouped ? button('unlink', tr('拆除群組')) : ''}

@@ -3,7 +3,7 @@
 // that matches nothing becomes a new version, a match board, or a project.
 import { tr, trFormat, type PackageCut, type ProjectStore } from '../../core';
 import { inHost, invokeCommand, openDialog } from '../../kit/bridge';
-import { errorText } from '../../kit/errors';
+import { shownError } from '../../kit/errors';
 import { html, htmlElement } from '../../kit/html';
 import { openOverlay } from '../../kit/overlay';
 import { plainPath } from '../../kit/paths';
@@ -124,6 +124,6 @@ export async function importCameraPackage(store: ProjectStore, openAsProject: Op
     if (sorting.matched.length > 0) await importMatched(store, doc, sorting);
     else await importUnmatched(store, doc, sorting, path, openAsProject);
   } catch (error) {
-    window.alert(trFormat('匯入場勘失敗：{err}', { err: tr(errorText(error)) }));
+    window.alert(trFormat('匯入場勘失敗：{err}', { err: tr(shownError(error)) }));
   }
 }

@@ -25,11 +25,12 @@ describe('batch import report', () => {
   });
 
   it('is empty when every file came in', () => {
-    expect(importReport([], [])).toBe('');
+    expect(importReport([], [], false)).toBe('');
+    expect(importReport([], [], true)).toBe('');
   });
 
-  it('lists iCloud originals with the retry hint, then the failures', () => {
-    const message = importReport(['IMG_1.HEIC', 'IMG_2.HEIC'], ['big.png（80.0MB・Unsupported format）']);
+  it('on a tablet lists empty files as iCloud originals with the retry hint, then the failures', () => {
+    const message = importReport(['IMG_1.HEIC', 'IMG_2.HEIC'], ['big.png（80.0MB・Unsupported format）'], true);
     expect(message).toBe(
       '☁️ 2 originals are still in iCloud:\nIMG_1.HEIC\nIMG_2.HEIC\n\n' +
         'Your tap just told iCloud to start downloading these.\n' +
@@ -38,5 +39,17 @@ describe('batch import report', () => {
         '\n⚠️ 1 failed to load (size/format over the system limit — common with panoramas and huge images):\n' +
         'big.png（80.0MB・Unsupported format）\n\nCrop or downsize them in Photos, then add again.',
     );
+  });
+
+  it('on the desktop says an empty file is empty, without the phone advice', () => {
+    expect(importReport(['blank.png'], ['big.png（80.0MB・Unsupported format）'], false)).toBe(
+      '⚠️ 1 empty (0 bytes) — nothing to read:\nblank.png\n' +
+        '\n⚠️ 1 failed to load (size/format over the system limit — common with panoramas and huge images):\n' +
+        'big.png（80.0MB・Unsupported format）\n\nCrop or downsize them in Photos, then add again.',
+    );
+  });
+
+  it.each([true, false])('with only failures starts with the failures, not an empty line (tablet: %s)', (tablet) => {
+    expect(importReport([], ['big.png（80.0MB・Unsupported format）'], tablet)).toMatch(/^⚠️ 1 failed to load/);
   });
 });

@@ -1,6 +1,6 @@
-// What a batch import tells the user about the files it could not use: photos
-// whose originals are still in iCloud (empty files) and pictures the web view
-// could not decode or draw.
+// What a batch import tells the user about the files it could not use: empty
+// files (on a tablet, photos whose originals are still in iCloud; on the
+// desktop, just empty) and pictures the web view could not decode or draw.
 import { tr, trFormat } from '../../core';
 
 const mib = 1048576;
@@ -16,8 +16,12 @@ export function failureEntry(name: string, size: number, why: string, dims?: str
   return `${name}（${(size / mib).toFixed(1)}MB${dims ? `・${dims}` : ''}・${why}）`;
 }
 
-export function importReport(inICloud: readonly string[], failures: readonly string[]): string {
+export function importReport(empty: readonly string[], failures: readonly string[], tablet: boolean): string {
+  const inICloud = tablet ? empty : [];
   let message = '';
+  if (!tablet && empty.length > 0) {
+    message += trFormat('⚠️ {n} 個檔案是空的（0 位元組），沒有內容可讀：\n{names}\n', { n: empty.length, names: empty.join('\n') });
+  }
   if (inICloud.length > 0) {
     message += trFormat('☁️ {n} 張的原始檔還在 iCloud：\n{names}\n\n{hint}\n', {
       n: inICloud.length,
@@ -28,8 +32,9 @@ export function importReport(inICloud: readonly string[], failures: readonly str
     });
   }
   if (failures.length > 0) {
+    // A blank line between the parts, none before the first.
     message +=
-      '\n' +
+      (message ? '\n' : '') +
       trFormat('⚠️ {n} 張載入失敗（尺寸或格式超過系統上限——全景照與超大圖最常見）：\n{names}\n\n請先在「照片」裡裁切或縮小，再重新加入。', {
         n: failures.length,
         names: failures.join('\n'),

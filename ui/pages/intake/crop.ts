@@ -5,7 +5,8 @@ import { tr } from '../../core';
 import { html, htmlElement } from '../../kit/html';
 import { isOverlayOpen, openOverlay } from '../../kit/overlay';
 import { coverView, cropOutputSize, cropStageSize, dragView, grayscalePixels, maxZoomPercent, minZoomPercent, viewScale, visibleSource, zoomView, type CropView } from './crop-geometry';
-import { fileToWorkingImage } from './decode';
+import { flattenOnWhite, readWorkingImage } from './decode';
+import { unreadableText } from './unreadable';
 import { pickFiles } from './pick';
 import { saveImageFile } from './save-image';
 
@@ -43,7 +44,9 @@ function renderCrop(image: HTMLImageElement, view: CropView, ratio: number, bw: 
   canvas.width = width;
   canvas.height = height;
   const { sx, sy, sw, sh } = visibleSource(view);
-  canvas.getContext('2d')!.drawImage(image, sx, sy, sw, sh, 0, 0, width, height);
+  const g = canvas.getContext('2d')!;
+  g.drawImage(image, sx, sy, sw, sh, 0, 0, width, height);
+  flattenOnWhite(g, width, height);
   if (bw) toGrayscale(canvas);
   const jpeg = canvas.toDataURL('image/jpeg', cropQuality);
   // Large surfaces linger until collected; a zero size frees their memory now.
@@ -127,12 +130,12 @@ export async function cropImage(url: string, ratio: number, options: CropOptions
   const replace = async () => {
     const [file] = await pickFiles('image/*', false);
     if (!file || !overlay.isConnected) return;
-    const working = await fileToWorkingImage(file);
-    if (!working) {
-      alert(tr('這張照片讀不進來——若原檔還在 iCloud，等幾秒再試一次。'));
+    const working = await readWorkingImage(file);
+    if (!working.ok) {
+      alert(unreadableText(file.name, working, '這張照片讀不進來——若原檔還在 iCloud，等幾秒再試一次。'));
       return;
     }
-    const next = await loadImage(working);
+    const next = await loadImage(working.image);
     if (!next || !next.naturalWidth || !overlay.isConnected) return;
     image = next;
     shown.src = next.src;

@@ -3,9 +3,10 @@
 // Dialogs take a while; each flow looks its cut up again when they close.
 import { aspectInfo, tr, type ProjectStore } from '../../core';
 import { invokeCommand, openDialog } from '../../kit/bridge';
-import { asText } from '../../kit/html';
+import { asText, imageSrc } from '../../kit/html';
 import { cropImage } from './crop';
-import { decodeImage, fileToWorkingImage } from './decode';
+import { decodeImage, readWorkingImage } from './decode';
+import { shownFileName, unreadableText } from './unreadable';
 import { desktopImageType, scoutPhotoExtensions } from './file-types';
 import { pickFiles } from './pick';
 
@@ -15,18 +16,29 @@ const titleOf = (store: ProjectStore) => asText(store.get().meta.title).trim();
 const unreadableFrame = '這張照片讀不進來——若原檔還在 iCloud，等幾秒再試一次；全景/超大圖請先裁切。';
 
 export async function setCutImageFromFile(store: ProjectStore, cutId: string, file: File): Promise<void> {
-  const working = await fileToWorkingImage(file);
-  if (!working) {
-    alert(tr(unreadableFrame));
+  const working = await readWorkingImage(file);
+  if (!working.ok) {
+    alert(unreadableText(file.name, working, unreadableFrame));
     return;
   }
-  const cropped = await cropImage(working, ratioOf(store), { allowReplace: true });
+  const cropped = await cropImage(working.image, ratioOf(store), { allowReplace: true });
   if (cropped) store.setImage(cutId, cropped);
 }
 
+function decodes(url: string): Promise<boolean> {
+  const image = new Image();
+  image.src = url;
+  return image.decode().then(
+    () => image.naturalWidth > 0,
+    () => false,
+  );
+}
+
 export async function editCutImage(store: ProjectStore, cutId: string): Promise<void> {
-  const frame = cutOf(store, cutId)?.imageRef;
-  if (frame) {
+  // A frame that is not a picture (a damaged or hand-made document) shows as
+  // an empty box, and behaves as one: the click picks a picture.
+  const frame = imageSrc(cutOf(store, cutId)?.imageRef);
+  if (frame && (await decodes(frame))) {
     const cropped = await cropImage(frame, ratioOf(store), { allowReplace: true, saveName: `${titleOf(store) || '分鏡'}_CUT` });
     if (cropped) store.setImage(cutId, cropped);
     return;
@@ -47,9 +59,14 @@ export async function chooseScoutPhoto(store: ProjectStore, cutId: string): Prom
   }
   // A photo the web view cannot decode would otherwise just close nothing
   // and leave the user wondering; say so instead.
+  const name = shownFileName(path);
+  if (photo.size === 0) {
+    alert(unreadableText(name, { reason: 'empty' }, unreadableFrame));
+    return;
+  }
   const decoded = await decodeImage(photo);
   if (!decoded.ok) {
-    alert(tr(unreadableFrame));
+    alert(unreadableText(name, { reason: 'undecodable', format: decoded.format }, unreadableFrame));
     return;
   }
   decoded.release();

@@ -1,7 +1,7 @@
 // Ticking the shots that a rundown block or a reference picture relates to.
 // Every cut is offered, hidden ones too, film by film; frames made elsewhere
 // can be brought in from here so the list is never a dead end.
-import { aspectInfo, cutLabels, hiddenCutLabel, tr, type ProjectStore } from '../../core';
+import { aspectInfo, cutLabels, labelText, tr, type ProjectStore } from '../../core';
 import { html, htmlElement, imageSrc, setHtml } from '../../kit/html';
 import { openOverlay } from '../../kit/overlay';
 import { pickBoardImages } from './board-import';
@@ -22,7 +22,7 @@ function gridMarkup(store: ProjectStore, ticked: ReadonlySet<string>) {
         const label = labels.get(cut.id)?.label ?? '';
         const frame = imageSrc(cut.imageRef);
         return html`<button type="button" class="cutpick-cell${portrait ? ' portrait' : ''}${ticked.has(cut.id) ? ' on' : ''}${cut.hidden ? ' hidden-cut' : ''}" data-pickcut="${cut.id}">
-          <span class="cutpick-label">CUT ${label === hiddenCutLabel ? tr(label) : label}</span>
+          <span class="cutpick-label">CUT ${labelText(label)}</span>
           <span class="cutpick-frame">${frame ? html`<img src="${frame}" alt="" draggable="false">` : '▢'}</span>
           <span class="cutpick-desc">${cut.desc}</span>
         </button>`;

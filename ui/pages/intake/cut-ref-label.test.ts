@@ -1,4 +1,5 @@
-import { describe, expect, it } from 'vitest';
+import { afterAll, describe, expect, it } from 'vitest';
+import { initLanguage } from '../../core';
 import { makeProject } from '../../core/test-fixtures';
 import { cutRefLabel } from './cut-ref-label';
 
@@ -19,5 +20,17 @@ describe('cutRefLabel', () => {
   it('uses the continuous-shot and film labels', () => {
     const twoFilms = makeProject().withFilms(2).withCuts(3, 'f1').grouped(2, 3).withCuts(1, 'f2').store();
     expect(cutRefLabel(twoFilms, ['c3', 'c4'])).toBe('CUT A-02-2、CUT B-01');
+  });
+
+  it.each([
+    ['zh', 'CUT 01、CUT 已隱藏'],
+    ['en', 'CUT 01、CUT Hidden'],
+    ['ja', 'CUT 01、CUT 非表示'],
+  ] as const)('names a hidden cut by its state, not by the Hide button (%s)', (lang, expected) => {
+    initLanguage({ lang });
+    expect(cutRefLabel(makeProject().withCuts(2).hidden(2).store(), ['c1', 'c2'])).toBe(expected);
+  });
+  afterAll(() => {
+    initLanguage();
   });
 });

@@ -1,6 +1,6 @@
 // A short name for a set of cuts, as reference items and rundown blocks show
 // the shots they relate to: "CUT 03", "CUT 02、CUT 05", "CUT 02–09".
-import { cutLabels, hiddenCutLabel, tr, type ProjectStore } from '../../core';
+import { cutLabels, labelText, type ProjectStore } from '../../core';
 
 export function cutRefLabel(store: ProjectStore, cutIds: readonly string[]): string {
   if (cutIds.length === 0) return '';
@@ -11,7 +11,7 @@ export function cutRefLabel(store: ProjectStore, cutIds: readonly string[]): str
     .filter((cut) => wanted.has(cut.id))
     .map((cut) => labels.get(cut.id)?.label)
     .filter((label): label is string => !!label)
-    .map((label) => (label === hiddenCutLabel ? tr(label) : label));
+    .map(labelText);
   if (named.length === 0) return '';
   if (named.length <= 2) return named.map((label) => `CUT ${label}`).join('、');
   return `CUT ${named[0]}–${named[named.length - 1]}`;

@@ -4,7 +4,7 @@
 import { tr, trFormat } from '../../core';
 import { appCacheDir, invokeCommand, saveDialog } from '../../kit/bridge';
 import { isTouchTablet } from '../../kit/device';
-import { errorText } from '../../kit/errors';
+import { shownError } from '../../kit/errors';
 import { imageFileOf } from './save-name';
 
 /** True when the picture was written. */
@@ -23,7 +23,7 @@ export async function saveImageFile(dataUrl: string, baseName: string): Promise<
     await invokeCommand('save_file', { path, b64: file.b64 });
     return true;
   } catch (error) {
-    alert(trFormat('存檔失敗：{err}', { err: errorText(error) }));
+    alert(trFormat('存檔失敗：{err}', { err: shownError(error) }));
     return false;
   }
 }
