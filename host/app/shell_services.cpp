@@ -96,6 +96,12 @@ bool serve_shell_call(std::string_view name, const Json& args, const Reply& repl
     reply(Answer(std::move(list)));
     return true;
   }
+  if (name == "open_requests") {
+    Json list = Json::array();
+    for (const auto& path : services.desktop.take_open_requests()) list.push_back(path);
+    reply(Answer(std::move(list)));
+    return true;
+  }
   return false;
 }
 
