@@ -114,6 +114,6 @@ describe('one NUV per user', () => {
     const properties = execFileSync('xprop', ['-id', window, 'WM_CLASS', '_NET_WM_ICON'], { encoding: 'utf8', maxBuffer: 64 << 20 });
     expect(properties).toContain('WM_CLASS(STRING) = "studio.nuv.desktop"');
     const sizes = [...properties.matchAll(/Icon \((\d+) x (\d+)\)/g)].map((m) => `${m[1]}x${m[2]}`);
-    expect(sizes).toEqual(expect.arrayContaining(['32x32', '128x128', '256x256']));
+    expect(sizes).toEqual(expect.arrayContaining(['16x16', '32x32', '48x48', '128x128']));
   });
 });

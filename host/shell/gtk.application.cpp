@@ -86,8 +86,10 @@ void forward_open_requests(GtkApplication* app, GtkWindow* window, WebKitWebView
 }
 
 void set_window_icons(GtkWindow* window, const std::string& identifier) {
+  // Up to 128 px: GDK leaves a 256 px icon out of _NET_WM_ICON anyway, and
+  // larger renderings come from the icon theme by the desktop entry's name.
   GList* icons = nullptr;
-  for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"}) {
+  for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128"}) {
     const std::string path = std::string(NUV_WINDOW_ICON_RESOURCE) + "/" + size + "/" + identifier + ".png";
     if (GdkPixbuf* pixbuf = gdk_pixbuf_new_from_resource(path.c_str(), nullptr)) icons = g_list_append(icons, pixbuf);
   }
