@@ -55,7 +55,7 @@ describe('arguments NUV cannot open', () => {
 });
 
 describe('a project named on the command line', () => {
-  it('opens in the window instead of the last project', async () => {
+  it('opens in the window at start-up', async () => {
     const document = writeProject(join(work, 'cli', 'Beach Spot'), 'Beach Spot');
     const nuv = await launchNuv({ args: [document], env });
     try {
@@ -95,7 +95,11 @@ describe('one NUV per user', () => {
     await until('the first NUV to own its name', hasOwner);
     const visibleWindows = () =>
       spawnSync('xdotool', ['search', '--onlyvisible', '--name', '^NUV$'], { encoding: 'utf8' }).stdout.trim().split('\n').filter(Boolean);
-    const [window] = await until('the NUV window', () => visibleWindows().length > 0 && visibleWindows());
+    // Exactly one: a window of an earlier test may take a moment to go.
+    const [window] = await until('the one NUV window', () => {
+      const windows = visibleWindows();
+      return windows.length === 1 && windows;
+    });
 
     const source = join(work, 'single', 'source');
     writeProject(source, 'Handed Over');
