@@ -2,19 +2,21 @@
 # missing first (Debian packages, then npm packages from package-lock.json).
 SHELL := /bin/bash
 .DEFAULT_GOAL := build
-.PHONY: deps build run test test-host-unit test-page-unit test-page-e2e test-host-e2e install clean screenshot
+.PHONY: deps build run test test-host-unit test-page-unit test-page-e2e test-host-e2e install deb clean screenshot
 
 BUILD_DIR := build
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # Build tools, the host's libraries, the companion's converter, and what the
-# tests drive: Chromium for the page, WebKitWebDriver + Xvfb for the real window.
+# tests drive: Chromium for the page, WebKitWebDriver + Xvfb for the real window;
+# for the desktop package: the icon rasteriser and the desktop/AppStream checkers.
 DEB_PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev libminizip-dev zlib1g-dev nlohmann-json3-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   ffmpeg fonts-noto-cjk fonts-noto-color-emoji \
   xvfb xauth xdotool dbus dbus-daemon webkit2gtk-driver chromium \
-  zip unzip p7zip-full python3 poppler-utils imagemagick
+  zip unzip p7zip-full python3 poppler-utils imagemagick x11-utils \
+  librsvg2-bin desktop-file-utils appstream shared-mime-info dpkg-dev
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
@@ -39,8 +41,13 @@ build:
 run: deps build
 	./$(BUILD_DIR)/nuv
 
+# `make install PREFIX=/opt/nuv` installs elsewhere than CMake's default prefix.
 install: build
-	cmake --install $(BUILD_DIR)
+	cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix $(PREFIX))
+
+# The Debian package, written to build/package/.
+deb: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 test: deps build
 	$(MAKE) -k test-host-unit test-page-unit test-page-e2e test-host-e2e
@@ -61,6 +68,11 @@ test-page-e2e:
 test-host-e2e:
 	dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1080x24" \
 	  npx vitest run --config e2e/host/vitest.config.ts
+
+# The README's board picture (docs/board.jpg), from the page in Chromium.
+screenshot:
+	npx vite build
+	node bench/run.mjs e2e/page/screenshots.ts readme
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -10,6 +10,7 @@
 
 #include "app/config.hpp"
 #include "app/invoke_cli.hpp"
+#include "app/open_argument.hpp"
 #include "shell/shell.hpp"
 
 namespace {
@@ -46,7 +47,7 @@ nuv::Result<nuv::AppContext> build_context_on_own_thread() {
 }
 
 int usage() {
-  std::cerr << "usage: nuv [--automation] [--dialog-answers FILE]\n"
+  std::cerr << "usage: nuv [--automation] [--dialog-answers FILE] [PROJECT.nuv | PROJECT/project.json]\n"
                "       nuv invoke NAME 'JSON'\n";
   return 2;
 }
@@ -66,6 +67,14 @@ int main(int argc, char** argv) {
       launch.automation = true;
     } else if (arg == "--dialog-answers" && i + 1 < argc) {
       launch.dialog_answers = argv[++i];
+    } else if (!arg.starts_with("-") && !launch.open_path) {
+      // A file to open, as from the hub; a wrong one is explained, not met with the usage text.
+      auto project = nuv::project_to_open(std::string(arg));
+      if (!project) {
+        std::cerr << project.error() << "\n";
+        return 2;
+      }
+      launch.open_path = *project;
     } else {
       return usage();
     }

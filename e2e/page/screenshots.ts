@@ -1,6 +1,7 @@
 // Screenshots of the cover, the agenda and a storyboard, in both themes and
 // all three languages, for looking at the page as a user sees it:
 //   npm run screenshots        (writes e2e/out/screenshots/*.png)
+//   make screenshot            (only the small board picture of the README, docs/board.jpg)
 import { existsSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { startRig } from './browser';
@@ -14,7 +15,23 @@ function sampleFor(lang: string): string {
   return '';
 }
 
-export async function main(): Promise<void> {
+/** The README's picture: the English storyboard, light theme, small enough to keep in the repository. */
+async function readmeBoard(): Promise<void> {
+  mkdirSync('docs', { recursive: true });
+  const rig = await startRig();
+  try {
+    const page = await rig.open(`?lang=en${sampleFor('en')}&chap=storyboard`, { storage: { nuvTheme: 'light' }, viewport: { width: 1280, height: 760 } });
+    await page.waitForLoadState('networkidle');
+    await page.evaluate(() => document.fonts.ready);
+    await page.waitForTimeout(1200); // let the number flash and image decoding settle
+    await page.screenshot({ path: 'docs/board.jpg', type: 'jpeg', quality: 72 });
+  } finally {
+    await rig.close();
+  }
+}
+
+export async function main(args: string[] = []): Promise<void> {
+  if (args[0] === 'readme') return readmeBoard();
   mkdirSync(outDir, { recursive: true });
   const rig = await startRig();
   try {

@@ -83,6 +83,12 @@ CommandTable shell_calls(ShellServices services) {
                   list.push_back(Json{{"path", file.path}, {"name", file.name}, {"type", file.type}});
                 return list;
               }),
+      command("open_requests", Runs::Synchronously, [](ArgReader&) { return Unit{}; },
+              [services](Unit) -> Result<Json> {
+                Json list = Json::array();
+                for (const auto& path : services.desktop.take_open_requests()) list.push_back(path);
+                return list;
+              }),
   });
 }
 

@@ -51,6 +51,9 @@ class Desktop {
   virtual Result<std::string> directory(int code) = 0;
   /** The files of the latest drop onto the window; each drop is handed out once. */
   virtual std::vector<DroppedFile> take_dropped_files() = 0;
+  /** Projects handed to the app from outside (command line, a second start,
+   *  a double-click on a .nuv), oldest first; each is handed out once. */
+  virtual std::vector<std::string> take_open_requests() { return {}; }
 };
 
 struct ShellServices {

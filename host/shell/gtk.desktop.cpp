@@ -35,6 +35,8 @@ void GtkDesktop::remember_drop(std::vector<DroppedFile> files) { dropped_ = std:
 
 std::vector<DroppedFile> GtkDesktop::take_dropped_files() { return std::exchange(dropped_, {}); }
 
+std::vector<std::string> GtkDesktop::take_open_requests() { return std::exchange(open_requests_, {}); }
+
 void GtkDesktop::watch_drops(WebKitWebView* view) {
   // Connected before WebKit's own handler runs, so the URIs are ours before the
   // page's drop event is dispatched.

@@ -59,11 +59,18 @@ WebKitSettings* make_settings() {
 
 Status run_shell(const AppContext& context, const ShellLaunch& launch) {
   using namespace gtk;
+  // The window's class names the desktop entry, so the task bar groups it there.
+  g_set_prgname(context.config.identifier.c_str());
   if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open a display for the window");
   const WindowConfig& config = context.config.window;
+  bool handed_over = false;
+  GPtr<GtkApplication> app(claim_application(context.config, launch, handed_over));
+  if (handed_over) return ok();
+  if (!app) return fail("cannot register the application " + context.config.identifier);
 
   Window window{context};
-  window.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  window.window = gtk_application_window_new(app.get());
+  set_window_icons(GTK_WINDOW(window.window), context.config.identifier);
   gtk_window_set_title(GTK_WINDOW(window.window), config.title.c_str());
   gtk_window_set_role(GTK_WINDOW(window.window), config.label.c_str());
   gtk_window_set_default_size(GTK_WINDOW(window.window), config.width, config.height);
@@ -71,7 +78,6 @@ Status run_shell(const AppContext& context, const ShellLaunch& launch) {
   hints.min_width = config.min_width;
   hints.min_height = config.min_height;
   gtk_window_set_geometry_hints(GTK_WINDOW(window.window), nullptr, &hints, GDK_HINT_MIN_SIZE);
-  g_signal_connect(window.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
   // Services, in start-up order: dialogs, the opener, then the bridge. The
   // launch seam swaps the first two for ones that answer from a file.
@@ -121,6 +127,8 @@ Status run_shell(const AppContext& context, const ShellLaunch& launch) {
   guard_navigation(window.view, *opener);
   desktop.watch_drops(window.view);
   g_signal_connect(window.view, "close", G_CALLBACK(on_view_close), &window);
+  if (launch.open_path) desktop.request_open(*launch.open_path);
+  forward_open_requests(app.get(), GTK_WINDOW(window.window), window.view, desktop);
 
   gtk_container_add(GTK_CONTAINER(window.window), GTK_WIDGET(window.view));
   const std::string start = std::string(kOrigin) + config.url;
@@ -128,7 +136,8 @@ Status run_shell(const AppContext& context, const ShellLaunch& launch) {
   gtk_widget_show_all(window.window);
   gtk_widget_grab_focus(GTK_WIDGET(window.view));
 
-  gtk_main();
+  // Runs until the window closes.
+  g_application_run(G_APPLICATION(app.get()), 0, nullptr);
   window.window = nullptr;
   return ok();
 }

@@ -15,6 +15,8 @@ struct ShellLaunch {
   bool automation = false;
   /** Answer native dialogs from this file (`--dialog-answers FILE`, tests only). */
   std::optional<std::string> dialog_answers;
+  /** A project named on the command line, checked by `project_to_open`. */
+  std::optional<std::string> open_path;
 };
 
 /** Opens the window `main` and runs the event loop until the user quits. */

@@ -88,3 +88,11 @@ function resolveDirectory(directory: number): Promise<string> {
 export const appDataDir = (): Promise<string> => resolveDirectory(APP_DATA);
 export const appCacheDir = (): Promise<string> => resolveDirectory(APP_CACHE);
 export const documentDir = (): Promise<string> => resolveDirectory(DOCUMENTS);
+
+/** Projects handed to the app from outside (the command line, a second start,
+ *  a double-click on a .nuv), oldest first; each is answered once. */
+export async function takeOpenRequests(): Promise<string[]> {
+  if (!inHost()) return [];
+  const answer = await viaShell('open_requests', {});
+  return Array.isArray(answer) ? answer.filter((path): path is string => typeof path === 'string') : [];
+}

@@ -2,13 +2,13 @@
 // and hub buttons, the autosave and the outside-change poll, and at start-up
 // the reopening of the folder the producer worked in last.
 import { normalizeProject, type ProjectStore } from '../core';
-import { appDataDir, invokeCommand } from '../kit/bridge';
+import { appDataDir, invokeCommand, takeOpenRequests } from '../kit/bridge';
 import { isTouchTablet } from '../kit/device';
 import { onCreate } from './create';
 import { documentsRoot } from './folders';
 import { openHub, type HubActions } from './hub/hub';
 import { lastProjectDir, relocateRecents } from './memory';
-import { listProjects, onImportPacked, onOpenDir, onOpenNuvFile, onOpenOther, onOpenPacked, onOpenSample } from './open';
+import { listProjects, onImportPacked, onOpenDir, onOpenGiven, onOpenNuvFile, onOpenOther, onOpenPacked, onOpenSample } from './open';
 import { withoutTrailingSlashes } from '../kit/paths';
 import { installAutosave, installDocument, loadProjectFolder, showSaveState } from './saving';
 import { lifecycleParts } from './parts';
@@ -67,13 +67,30 @@ function demoRequested(): boolean {
   return !!new URLSearchParams(location.search).get('demo');
 }
 
+let handOver: Promise<boolean> = Promise.resolve(false);
+
+/** Opens what the desktop handed over since the last look; only the newest
+ *  counts, as one window holds one project. Answers whether one was given. */
+function openHandedOver(store: ProjectStore): Promise<boolean> {
+  handOver = handOver.then(async () => {
+    const given = (await takeOpenRequests().catch(() => [])).at(-1);
+    if (given === undefined) return false;
+    await onOpenGiven(store, given);
+    return true;
+  });
+  return handOver;
+}
+
 export function startLifecycle(store: ProjectStore): void {
   startOutsideChangePoll(store);
   installAutosave(store);
   showSaveState();
+  window.addEventListener('nuv:open-requested', () => void openHandedOver(store));
   void (async () => {
     const tablet = isTouchTablet();
     if (tablet) await moveOldProjectsFolder();
+    // A file the app was started with takes the place of the last project.
+    if (await openHandedOver(store)) return;
     const reopened = !demoRequested() && (await reopenLastProject(store));
     if (!reopened && tablet) openHub(hubActions(store));
   })();

@@ -41,6 +41,11 @@ export async function onOpenOther(store: ProjectStore): Promise<boolean> {
     filters: [{ name: tr('NUV 案子（project.json／.nuv）'), extensions: ['json', 'nuv'] }],
   });
   if (typeof path !== 'string') return false;
+  return openProjectFile(store, path);
+}
+
+/** Opens a package or any file of a project folder, the user having agreed to leave the open project. */
+async function openProjectFile(store: ProjectStore, path: string): Promise<boolean> {
   try {
     // Whichever file of the folder was picked, the folder's project.json is what opens.
     const dir = /\.nuv$/i.test(path) ? await unpackPackage(path) : parentFolder(path);
@@ -49,6 +54,14 @@ export async function onOpenOther(store: ProjectStore): Promise<boolean> {
     window.alert(trFormat('開不了這個檔案——請選案子資料夾裡的 project.json。\n（{err}）', { err: shownError(error) }));
     return false;
   }
+}
+
+/** A file handed over by the desktop (command line, double-click, a second
+ *  start) opens as the hub's open action opens a picked one, after the same
+ *  question about the open project. */
+export async function onOpenGiven(store: ProjectStore, path: string): Promise<boolean> {
+  if (!(await leaveCurrent(store))) return false;
+  return openProjectFile(store, path);
 }
 
 export async function onOpenDir(store: ProjectStore, dir: string): Promise<boolean | Declined> {
