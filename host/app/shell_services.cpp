@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/directories.hpp"
 #include "platform/opener.hpp"
 
 namespace nuv {
@@ -87,6 +88,12 @@ bool serve_shell_call(std::string_view name, const Json& args, const Reply& repl
     } else {
       reply(Failure{Failure::Kind::Command, dir.error()});
     }
+    return true;
+  }
+  // The web view keeps local storage under "webkit" in the app's data folder.
+  if (name == "settings_kept") {
+    auto dir = services.desktop.directory(14);
+    reply(Answer(Json(dir.ok() && folder_keeps_files(*dir + "/webkit"))));
     return true;
   }
   if (name == "drop_files") {

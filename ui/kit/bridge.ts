@@ -88,3 +88,13 @@ function resolveDirectory(directory: number): Promise<string> {
 export const appDataDir = (): Promise<string> => resolveDirectory(APP_DATA);
 export const appCacheDir = (): Promise<string> => resolveDirectory(APP_CACHE);
 export const documentDir = (): Promise<string> => resolveDirectory(DOCUMENTS);
+
+/** Whether the web view can keep local storage (settings, recent projects)
+ *  across restarts. Outside the host the browser keeps it. */
+export function settingsKept(): Promise<boolean> {
+  if (!inHost()) return Promise.resolve(true);
+  return viaShell('settings_kept', {}).then(
+    (answer) => answer !== false,
+    () => true,
+  );
+}

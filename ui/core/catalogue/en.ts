@@ -22,6 +22,7 @@ export const en: Readonly<Record<string, string>> = {
   '未存檔（按「儲存專案」選資料夾）': 'Not saved yet (click “Save Project” to pick a folder)',
   '存檔失敗：{err}': 'Save failed: {err}',
   '{name}・已從外部更新': '{name}・updated externally',
+  '無法寫入 NUV 的資料夾——設定與最近案子不會保留。': 'NUV can’t write to its data folder — settings and recent projects won’t be kept.',
 
   // Chapters, sidebar and status bar
   '分鏡': 'Storyboard',

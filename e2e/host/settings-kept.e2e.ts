@@ -1,0 +1,36 @@
+// The app's data folder cannot be written (a read-only home, a full disk, a
+// mistyped XDG_DATA_HOME): the page says once, at start, that settings and
+// recent projects will not be kept.
+import { mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterEach, expect, it } from 'vitest';
+import { launchNuv, type Session } from './webdriver';
+
+const work = mkdtempSync(join(tmpdir(), 'nuv-settings-'));
+let nuv: Session | undefined;
+
+afterEach(async () => {
+  await nuv?.end();
+  nuv = undefined;
+});
+
+const toastText = () =>
+  nuv!.waitFor<string>(`const t = document.querySelector('.nuv-toast'); return t ? t.textContent : null;`);
+
+it('an unwritable data folder is announced once at start', async () => {
+  // A file where the data folder's parent should be: nothing can be made below it.
+  const blocked = join(work, 'not-a-folder');
+  writeFileSync(blocked, '');
+  nuv = await launchNuv({ env: { XDG_DATA_HOME: join(blocked, 'data') } });
+  await nuv.run(`localStorage.setItem('nuvLang', 'en'); location.search = '?lang=en'; return true;`);
+  await nuv.waitFor(`return location.search.includes('lang=en') && document.documentElement.dataset.firstRender`);
+  expect(await toastText()).toBe('NUV can’t write to its data folder — settings and recent projects won’t be kept.');
+});
+
+it('a writable data folder says nothing', async () => {
+  nuv = await launchNuv({ env: { XDG_DATA_HOME: join(work, 'data') } });
+  // Long enough for the start-up check to have answered.
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  expect(await nuv.run(`return document.querySelector('.nuv-toast') === null;`)).toBe(true);
+});
