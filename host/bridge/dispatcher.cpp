@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "args.hpp"
+#include "commands/heif_image.hpp"
 #include "commands/media.hpp"
 #include "commands/package_archive.hpp"
 #include "commands/project_folders.hpp"
@@ -96,6 +97,8 @@ const std::vector<Command>& command_table() {
                                          a.optional_real("trimEnd")};
               },
               [](const VideoForEmbedArgs& args) { return video_for_embed(args); }),
+      command("heic_to_jpeg", Runs::Synchronously,
+              [](ArgReader& a) { return HeicToJpegArgs{a.text("b64")}; }, heic_to_jpeg),
       command("share_path", Runs::Synchronously,
               [](ArgReader& a) { return SharePathArgs{a.path("path")}; }, share_path),
       command("share_export", Runs::Synchronously,

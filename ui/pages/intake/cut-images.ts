@@ -5,7 +5,7 @@ import { aspectInfo, tr, type ProjectStore } from '../../core';
 import { invokeCommand, openDialog } from '../../kit/bridge';
 import { asText } from '../../kit/html';
 import { cropImage } from './crop';
-import { decodeImage, fileToWorkingImage } from './decode';
+import { decodablePicture, decodeImage, fileToWorkingImage } from './decode';
 import { desktopImageType, scoutPhotoExtensions } from './file-types';
 import { pickFiles } from './pick';
 
@@ -47,6 +47,12 @@ export async function chooseScoutPhoto(store: ProjectStore, cutId: string): Prom
   }
   // A photo the web view cannot decode would otherwise just close nothing
   // and leave the user wondering; say so instead.
+  try {
+    photo = await decodablePicture(photo);
+  } catch {
+    alert(tr(unreadableFrame));
+    return;
+  }
   const decoded = await decodeImage(photo);
   if (!decoded.ok) {
     alert(tr(unreadableFrame));
