@@ -146,13 +146,15 @@ describe('pictures in the real window', () => {
     const [w, h, r, g, b] = await nuv.run<number[]>(
       `const img = new Image(); img.src = arguments[0]; await img.decode();
        const c = document.createElement('canvas'); c.width = img.naturalWidth; c.height = img.naturalHeight;
-       const x = c.getContext('2d'); x.drawImage(img, 0, 0);
-       return [img.naturalWidth, img.naturalHeight, ...x.getImageData(c.width / 2, c.height / 2, 1, 1).data.slice(0, 3)];`,
+       const g = c.getContext('2d'); g.drawImage(img, 0, 0);
+       const [r, gr, b] = g.getImageData(4, 4, 1, 1).data;
+       return [img.naturalWidth, img.naturalHeight, r, gr, b];`,
       added,
     );
     expect([w, h]).toEqual([1280, 720]);
-    expect(g).toBeGreaterThan(140);
+    // The phone photo's own green, not a black or empty frame.
     expect(r).toBeLessThan(90);
+    expect(g).toBeGreaterThan(140);
     expect(b).toBeLessThan(100);
   });
 

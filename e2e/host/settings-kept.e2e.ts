@@ -1,11 +1,11 @@
 // The app's data folder cannot be written (a read-only home, a full disk, a
 // mistyped XDG_DATA_HOME): the page says once, at start, that settings and
 // recent projects will not be kept.
-import { mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
 import { afterEach, expect, it } from 'vitest';
-import { launchNuv, type Session } from './webdriver';
+import { launchNuv, ROOT, type Session } from './webdriver';
 
 const work = mkdtempSync(join(tmpdir(), 'nuv-settings-'));
 let nuv: Session | undefined;
@@ -23,9 +23,12 @@ it('an unwritable data folder is announced once at start', async () => {
   const blocked = join(work, 'not-a-folder');
   writeFileSync(blocked, '');
   nuv = await launchNuv({ env: { XDG_DATA_HOME: join(blocked, 'data') } });
-  await nuv.run(`localStorage.setItem('nuvLang', 'en'); location.search = '?lang=en'; return true;`);
-  await nuv.waitFor(`return location.search.includes('lang=en') && document.documentElement.dataset.firstRender`);
-  expect(await toastText()).toBe('NUV can’t write to its data folder — settings and recent projects won’t be kept.');
+  // The window starts in the machine's language; either rendering says the same.
+  const said = await toastText();
+  expect(['無法寫入 NUV 的資料夾——設定與最近案子不會保留。', 'NUV can’t write to its data folder — settings and recent projects won’t be kept.']).toContain(said);
+  const shots = resolve(ROOT, 'e2e/out/screenshots');
+  mkdirSync(shots, { recursive: true });
+  writeFileSync(join(shots, 'host-settings-not-kept.png'), await nuv.screenshot());
 });
 
 it('a writable data folder says nothing', async () => {
