@@ -28,7 +28,7 @@ using testing::write_text;
 class PrivateSessionBus {
  public:
   explicit PrivateSessionBus(const fs::path& folder) {
-    const fs::path socket = folder / "bus";
+    const fs::path& socket = socket_ = folder / "bus";
     write_text(folder / "services/org.freedesktop.FileManager1.service",
                "[D-BUS Service]\nName=org.freedesktop.FileManager1\nExec=" +
                    (fs::path(NUV_BUILD_DIR) / "tests/nuv_fake_file_manager").string() + " " +
@@ -44,7 +44,7 @@ class PrivateSessionBus {
     char* argv[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>(config.c_str()), const_cast<char*>("--nofork"),
                     nullptr};
     if (::posix_spawnp(&daemon_, "dbus-daemon", nullptr, nullptr, argv, environ) != 0) daemon_ = 0;
-    for (int i = 0; i < 100 && daemon_ != 0 && !fs::exists(socket); ++i) {
+    for (int i = 0; i < 400 && daemon_ != 0 && !fs::exists(socket); ++i) {  // a loaded machine starts slowly
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     address_ = "unix:path=" + socket.string();
@@ -55,11 +55,12 @@ class PrivateSessionBus {
       ::waitpid(daemon_, nullptr, 0);
     }
   }
-  bool running() const { return daemon_ != 0; }
+  bool running() const { return daemon_ != 0 && fs::exists(socket_); }
   const std::string& address() const { return address_; }
 
  private:
   pid_t daemon_ = 0;
+  fs::path socket_;
   std::string address_;
 };
 

@@ -30,7 +30,10 @@ void on_call(GDBusConnection*, const gchar*, const gchar*, const gchar*, const g
     }
     g_variant_iter_free(uris);
   }
+  GDBusConnection* connection = g_dbus_method_invocation_get_connection(invocation);
   g_dbus_method_invocation_return_value(invocation, nullptr);
+  // The answer must be on its way before the process ends.
+  g_dbus_connection_flush_sync(connection, nullptr, nullptr);
   g_main_loop_quit(loop);
 }
 
