@@ -55,17 +55,19 @@ constexpr std::size_t kKeptOutput = 4096;
 
 // The tail of a captured stream: the last complaint is the one that explains a failure.
 std::string read_tail(int fd) {
-  std::string text;
-  char buffer[8192];
-  ::lseek(fd, 0, SEEK_SET);
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+  struct stat info {};
+  const off_t size = ::fstat(fd, &info) == 0 ? info.st_size : 0;
+  const off_t kept = static_cast<off_t>(kKeptOutput);
+  ::lseek(fd, size > kept ? size - kept : 0, SEEK_SET);
+  std::string text(kKeptOutput, '\0');
+  std::size_t filled = 0;
+  while (filled < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + filled, text.size() - filled);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-    if (text.size() > 2 * kKeptOutput) text.erase(0, text.size() - kKeptOutput);
+    filled += static_cast<std::size_t>(n);
   }
-  if (text.size() > kKeptOutput) text.erase(0, text.size() - kKeptOutput);
+  text.resize(filled);
   return text;
 }
 
