@@ -12,6 +12,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # for the desktop package: the icon rasteriser and the desktop/AppStream checkers.
 DEB_PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev libminizip-dev zlib1g-dev nlohmann-json3-dev \
+  libheif-dev libjpeg-dev libheif-examples \
   libgtest-dev libgmock-dev libbenchmark-dev \
   ffmpeg fonts-noto-cjk fonts-noto-color-emoji \
   xvfb xauth xdotool dbus dbus-daemon webkit2gtk-driver chromium \

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <iterator>
+#include <string>
 #include <optional>
 #include <string_view>
 
@@ -48,7 +50,8 @@ nuv::Result<nuv::AppContext> build_context_on_own_thread() {
 
 int usage() {
   std::cerr << "usage: nuv [--automation] [--dialog-answers FILE] [PROJECT.nuv | PROJECT/project.json]\n"
-               "       nuv invoke NAME 'JSON'\n";
+               "       nuv invoke NAME 'JSON'\n"
+               "       nuv invoke NAME -        (JSON arguments from standard input)\n";
   return 2;
 }
 
@@ -57,6 +60,12 @@ int usage() {
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string_view(argv[1]) == "invoke") {
     if (argc != 4) return usage();
+    // "-" takes the arguments from standard input: a whole document does not
+    // fit in one command-line argument.
+    if (std::string_view(argv[3]) == "-") {
+      const std::string json_args{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+      return nuv::run_invoke(argv[2], json_args, std::cout, std::cerr);
+    }
     return nuv::run_invoke(argv[2], argv[3], std::cout, std::cerr);
   }
 

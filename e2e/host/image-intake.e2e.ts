@@ -33,6 +33,15 @@ async function dropFileOn(css: string, file: string): Promise<void> {
   }
 }
 
+/** A real HEIC, as phones deliver them, made by libheif's encoder from a PNG. */
+function heicOf(name: string, png: Buffer): string {
+  const source = join(work, `${name}.png`);
+  const heic = join(work, `${name}.HEIC`);
+  writeFileSync(source, png);
+  execFileSync('heif-enc', ['-q', '85', '-o', heic, source], { stdio: 'ignore' });
+  return heic;
+}
+
 /** Screen position of the middle of an element (the window has no frame under Xvfb). */
 async function screenPointOf(css: string): Promise<{ x: number; y: number }> {
   const rect = await nuv.windowRect();
@@ -127,6 +136,28 @@ describe('pictures in the real window', () => {
     ]);
   });
 
+  it('a HEIC photo from a phone imports like a JPEG', async () => {
+    const before = await nuv.run<number>(`return __nuvDebug.store.get().cuts.length;`);
+    const heic = heicOf('phone frame', solidPng(800, 450, [40, 180, 60, 255]));
+    await click('[data-tb="import"]');
+    await nuv.sendKeys('input[type="file"]', heic);
+    const added = await nuv.waitFor<string>(`const cuts = __nuvDebug.store.get().cuts; return cuts.length === ${before} + 1 && cuts[${before}].imageRef;`);
+    expect(added.startsWith('data:image/jpeg')).toBe(true);
+    const [w, h, r, g, b] = await nuv.run<number[]>(
+      `const img = new Image(); img.src = arguments[0]; await img.decode();
+       const c = document.createElement('canvas'); c.width = img.naturalWidth; c.height = img.naturalHeight;
+       const g = c.getContext('2d'); g.drawImage(img, 0, 0);
+       const [r, gr, b] = g.getImageData(4, 4, 1, 1).data;
+       return [img.naturalWidth, img.naturalHeight, r, gr, b];`,
+      added,
+    );
+    expect([w, h]).toEqual([1280, 720]);
+    // The phone photo's own green, not a black or empty frame.
+    expect(r).toBeLessThan(90);
+    expect(g).toBeGreaterThan(140);
+    expect(b).toBeLessThan(100);
+  });
+
   it('a PNG dragged from the desktop onto a frame box is cropped into that frame', async () => {
     const ids = await nuv.run<string[]>(`return [...document.querySelectorAll('#nuv-area [data-thumb]')].map((el) => el.dataset.thumb);`);
     const photo = join(work, 'location 1.png');
@@ -173,6 +204,16 @@ describe('pictures in the real window', () => {
 
     const open = dialogLog().find((entry) => entry.kind === 'open');
     expect(open).toMatchObject({ title: 'Choose scout photos', filters: [{ name: 'Images', extensions: ['jpg', 'jpeg', 'png', 'webp', 'heic', 'gif', 'bmp'] }] });
+  });
+
+  it('a HEIC scout photo chosen in the native open dialog is converted by the host', async () => {
+    const ids = await nuv.run<string[]>(`return __nuvDebug.store.get().cuts.filter((c) => c.filmId === __nuvDebug.store.currentFilmId && !c.hidden && !c.scoutRef).map((c) => c.id);`);
+    const heic = heicOf('IMG_4032', solidPng(600, 800, [30, 60, 200, 255]));
+    appendFileSync(answers, JSON.stringify(heic) + '\n');
+    await click(`[data-addscout="${ids[0]}"]`);
+    expect(await cropPicture()).toEqual([600, 800]);
+    await nuv.click('.crop-apply');
+    await nuv.waitFor(`return document.querySelector('.scout-img[data-scoutimg="${ids[0]}"]')`);
   });
 
   it('re-cropping a scout photo and "Save image" writes a JPEG through the native save dialog', async () => {

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <limits>
 
+#include "platform/directories.hpp"
+
 namespace nuv {
 namespace {
 
@@ -88,6 +90,12 @@ CommandTable shell_calls(ShellServices services) {
                 Json list = Json::array();
                 for (const auto& path : services.desktop.take_open_requests()) list.push_back(path);
                 return list;
+              }),
+      // The web view keeps local storage under "webkit" in the app's data folder.
+      command("settings_kept", Runs::Synchronously, [](ArgReader&) { return Unit{}; },
+              [services](Unit) -> Result<Json> {
+                auto dir = services.desktop.directory(14);
+                return Json(dir.ok() && folder_keeps_files(*dir + "/webkit"));
               }),
   });
 }

@@ -41,6 +41,20 @@ std::optional<std::string> ArgReader::optional_text(const char* key) {
   return value->get<std::string>();
 }
 
+// The operating system reads a path only up to its first NUL: "a.json\0.png"
+// would quietly name another file than the one asked for.
+std::string ArgReader::path(const char* key) {
+  std::string value = text(key);
+  if (!error_ && value.find('\0') != std::string::npos) reject(key, "a path without NUL characters");
+  return value;
+}
+
+std::optional<std::string> ArgReader::optional_path(const char* key) {
+  auto value = optional_text(key);
+  if (!error_ && value && value->find('\0') != std::string::npos) reject(key, "a path without NUL characters");
+  return value;
+}
+
 std::uint64_t ArgReader::whole(const char* key) {
   const Json* value = find(key, true);
   if (value == nullptr) return 0;

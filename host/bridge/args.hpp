@@ -17,6 +17,9 @@ class ArgReader {
 
   std::string text(const char* key);
   std::optional<std::string> optional_text(const char* key);
+  /** Text that names a file or folder: refused when it holds a NUL. */
+  std::string path(const char* key);
+  std::optional<std::string> optional_path(const char* key);
   std::uint64_t whole(const char* key);
   std::optional<double> optional_real(const char* key);
   /** An object of options read by the caller; absent or null is an empty object. */

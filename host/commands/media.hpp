@@ -45,6 +45,9 @@ Status share_export(const ShareExportArgs&, const MediaTools&, Opener&);
 Status save_to_photos(const SaveToPhotosArgs&);
 Result<std::vector<std::string>> pick_photos(const PickPhotosArgs&);
 
+/** Whether an MP4 holds a video track with at least one picture. */
+bool mp4_has_video(const Bytes& bytes);
+
 /** Seconds as the shortest decimal that reads back exactly, never with an exponent: 2 → "2", 2.5 → "2.5". */
 std::string trim_time_text(double seconds);
 

@@ -48,6 +48,14 @@ bool lexists(const fs::path& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
+// A link whose target is gone (or loops back on itself): the only entry that
+// may be left out of a package without a word.
+bool is_dangling_link(const fs::path& path, int stat_error) {
+  if (stat_error != ENOENT && stat_error != ENOTDIR && stat_error != ELOOP) return false;
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 // ---- The archive file as minizip sees it -------------------------------------
 //
 // minizip reads and writes through these callbacks so that the package stays an
@@ -210,11 +218,11 @@ class PackageOutput {
                                          /*zip64=*/0);
     if (status != ZIP_OK) return writer_failure(status);
 
-    const auto source = [fd](std::uint8_t* buffer, std::size_t capacity) -> Result<std::size_t> {
+    const auto source = [fd, &entry_name](std::uint8_t* buffer, std::size_t capacity) -> Result<std::size_t> {
       for (;;) {
         const ssize_t n = ::read(fd, buffer, capacity);
         if (n >= 0) return static_cast<std::size_t>(n);
-        if (errno != EINTR) return fail(os_reason(errno));
+        if (errno != EINTR) return fail(entry_name + ": " + os_reason(errno));
       }
     };
     const auto sink = [this](const std::uint8_t* data, std::size_t size) -> Status {
@@ -276,9 +284,13 @@ class Packer {
  public:
   explicit Packer(PackageOutput& output) : output_(output) {}
 
+  // Every failure names what could not be packed: a package that silently
+  // leaves files out looks complete and is not.
   Status walk(const fs::path& folder, const std::string& prefix) {
+    const auto refuse = [&](const std::string& name, int error) { return fail(name + ": " + os_reason(error)); };
+    const std::string folder_name = prefix.empty() ? path_text(folder) : prefix.substr(0, prefix.size() - 1);
     DIR* listing = ::opendir(folder.c_str());
-    if (listing == nullptr) return fail(os_reason(errno));
+    if (listing == nullptr) return refuse(folder_name, errno);
     struct CloseDir {
       void operator()(DIR* d) const { ::closedir(d); }
     };
@@ -287,15 +299,22 @@ class Packer {
     for (;;) {
       errno = 0;
       const dirent* entry = ::readdir(listing);
-      if (entry == nullptr) break;  // an unreadable rest of the listing is skipped like an unreadable entry
+      if (entry == nullptr) {
+        if (errno != 0) return refuse(folder_name, errno);
+        break;
+      }
       const std::string_view name = entry->d_name;
       if (name.empty() || name.front() == '.') continue;  // hidden, and "." and ".."
 
       const fs::path path = folder / name;
+      const std::string entry_name = prefix + lossy_utf8(name);
       // Links are followed; what they reach decides how the entry is packed.
       struct stat info {};
-      if (::stat(path.c_str(), &info) != 0) continue;  // a dangling link holds no data
-      const std::string entry_name = prefix + lossy_utf8(name);
+      if (::stat(path.c_str(), &info) != 0) {
+        const int error = errno;
+        if (is_dangling_link(path, error)) continue;  // it holds no data
+        return refuse(entry_name, error);
+      }
 
       if (S_ISDIR(info.st_mode)) {
         // A link back to a folder already being walked would repeat forever.
@@ -320,9 +339,9 @@ class Packer {
   Status add_file(const fs::path& path, std::string entry_name) {
     std::replace(entry_name.begin(), entry_name.end(), '\\', '/');
     UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.valid()) return fail(os_reason(errno));
+    if (!file.valid()) return fail(entry_name + ": " + os_reason(errno));
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0) return fail(os_reason(errno));
+    if (::fstat(file.get(), &info) != 0) return fail(entry_name + ": " + os_reason(errno));
     if (static_cast<std::uint64_t>(info.st_size) >= kZip32Limit) {
       return fail("\"" + entry_name + "\" is 4 GiB or larger; a package cannot hold it");
     }
@@ -377,7 +396,14 @@ struct Entry {
   unz64_file_pos position{};
 
   std::string name() const {
-    return (info.flag & kUtf8NameFlag) ? lossy_utf8(raw_name) : from_code_page_437(raw_name);
+    if (info.flag & kUtf8NameFlag) return lossy_utf8(raw_name);
+    // Info-ZIP on Linux writes UTF-8 names without the flag. Non-ASCII text that
+    // is valid UTF-8 is almost never meant as code page 437 (whose letters would
+    // have to fall into exact UTF-8 patterns by chance).
+    const bool ascii = std::all_of(raw_name.begin(), raw_name.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii && is_valid_utf8(raw_name)) return raw_name;
+    return from_code_page_437(raw_name);
   }
   bool is_link() const { return ((info.external_fa >> 16) & S_IFMT) == S_IFLNK; }
 };
@@ -404,6 +430,18 @@ std::optional<std::vector<std::string>> enclosed_steps(const Entry& entry, const
     start = end + 1;
   }
   return steps;
+}
+
+std::string method_name(uLong method) {
+  switch (method) {
+    case 9: return "Deflate64";
+    case 12: return "BZip2";
+    case 14: return "LZMA";
+    case 93: return "Zstandard";
+    case 95: return "XZ";
+    case 98: return "PPMd";
+    default: return "method " + std::to_string(method);
+  }
 }
 
 struct UnzipCloser {
@@ -441,14 +479,21 @@ class PackageReader {
     return false;
   }
 
+  /**
+   * Why an entry cannot be read at all, or nothing: found before anything is
+   * written, so such a package never leaves half a project behind.
+   */
+  static std::optional<std::string> unreadable(const Entry& entry) {
+    const uLong method = entry.info.compression_method;
+    if (method != 0 && method != Z_DEFLATED) return "unsupported compression method: " + method_name(method);
+    if (entry.info.flag & kEncryptedFlag) return "encrypted entries are not supported";
+    return std::nullopt;
+  }
+
   /** Streams the entry's data into `out`, checking its length and CRC-32. */
   Status copy(const Entry& entry, const std::string& name, FileInFolder& out) {
     const auto reason = [&](const std::string& what) { return fail(name + ": " + what); };
-    const uLong method = entry.info.compression_method;
-    if (method != 0 && method != Z_DEFLATED) {
-      return reason("unsupported compression method " + std::to_string(method));
-    }
-    if (entry.info.flag & kEncryptedFlag) return reason("encrypted entries are not supported");
+    if (auto why = unreadable(entry)) return reason(*why);
     if (unzGoToFilePos64(zip_.get(), &entry.position) != UNZ_OK) return reason(read_reason(UNZ_BADZIPFILE));
     if (const int status = unzOpenCurrentFile(zip_.get()); status != UNZ_OK) return reason(read_reason(status));
 
@@ -564,6 +609,53 @@ Status pack_project(const PackProjectArgs& args) {
   return output.finish();
 }
 
+namespace {
+
+// Removes the folders an unpack created when nothing ended up in them.
+void remove_empty_folders(const fs::path& folder) {
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (it->is_directory(error) && !it->is_symlink(error)) remove_empty_folders(it->path());
+  }
+  ::rmdir(folder.c_str());
+}
+
+// The entries that land in the target, and where.
+struct Placed {
+  const Entry* entry;
+  std::string name;
+  std::vector<std::string> steps;
+};
+
+Status unpack_into(PackageReader& reader, const std::vector<Placed>& placed, const fs::path& target) {
+  std::error_code created;
+  fs::create_directories(target, created);
+  if (created) return fail(os_reason(created));
+  UniqueFd root;
+  if (const int error = open_folder(target.native(), root); error != 0) return fail(os_reason(error));
+
+  TargetFolders folders(root.get());
+  for (const Placed& place : placed) {
+    std::vector<std::string> steps = place.steps;
+    if (place.name.back() == '/') {
+      UniqueFd* ignored = nullptr;
+      folders.open(steps, ignored);  // a folder that cannot be made shows up with the files inside it
+      continue;
+    }
+    const std::string file_name = steps.back();
+    steps.pop_back();
+    UniqueFd* folder = nullptr;
+    if (const int error = folders.open(steps, folder); error != 0) return fail(os_reason(error));
+    FileInFolder file;
+    if (const int error = file.open(folder->get(), file_name); error != 0) return fail(os_reason(error));
+    if (auto copied = reader.copy(*place.entry, place.name, file); !copied) return copied;
+    if (const int error = file.commit(); error != 0) return fail(os_reason(error));
+  }
+  return ok();
+}
+
+}  // namespace
+
 Status unpack_project(const UnpackProjectArgs& args) {
   const fs::path src(args.src);
   const fs::path target(args.dstDir);
@@ -573,36 +665,35 @@ Status unpack_project(const UnpackProjectArgs& args) {
   if (auto opened = reader.open(src); !opened) return opened;
   if (!reader.has_project_file()) return fail(kNoProjectEntry);
 
-  std::error_code created;
-  fs::create_directories(target, created);
-  if (created) return fail(os_reason(created));
-  UniqueFd root;
-  if (const int error = open_folder(target.native(), root); error != 0) return fail(os_reason(error));
-
-  TargetFolders folders(root.get());
+  std::vector<Placed> placed;
   for (const Entry& entry : reader.entries()) {
-    const std::string name = entry.name();
+    std::string name = entry.name();
     auto steps = enclosed_steps(entry, name);
     if (!steps || steps->empty()) continue;  // would land outside the target, or be the target itself
-
-    if (name.back() == '/') {
-      UniqueFd* ignored = nullptr;
-      folders.open(*steps, ignored);  // a folder that cannot be made shows up with the files inside it
-      continue;
-    }
     // Links could point anywhere; a package's files are only ever plain files.
-    if (entry.is_link()) continue;
-
-    const std::string file_name = steps->back();
-    steps->pop_back();
-    UniqueFd* folder = nullptr;
-    if (const int error = folders.open(*steps, folder); error != 0) return fail(os_reason(error));
-    FileInFolder file;
-    if (const int error = file.open(folder->get(), file_name); error != 0) return fail(os_reason(error));
-    if (auto copied = reader.copy(entry, name, file); !copied) return copied;
-    if (const int error = file.commit(); error != 0) return fail(os_reason(error));
+    if (name.back() != '/' && entry.is_link()) continue;
+    if (name.back() != '/') {
+      if (auto why = PackageReader::unreadable(entry)) return fail(name + ": " + *why);
+    }
+    placed.push_back({&entry, std::move(name), std::move(*steps)});
   }
-  return ok();
+
+  // The outermost folder this call makes, so a failure can take back what stayed empty.
+  fs::path first_made;
+  for (fs::path at = target; !at.empty() && !lexists(at); at = at.parent_path()) {
+    first_made = at;
+    if (at == at.parent_path()) break;
+  }
+
+  Status unpacked = unpack_into(reader, placed, target);
+  if (!unpacked && !first_made.empty()) {
+    remove_empty_folders(target);
+    for (fs::path at = target.parent_path(); !at.empty() && at.native().size() >= first_made.native().size();
+         at = at.parent_path()) {
+      if (::rmdir(at.c_str()) != 0 || at == first_made) break;
+    }
+  }
+  return unpacked;
 }
 
 }  // namespace nuv

@@ -1,5 +1,6 @@
 #include "project_folders.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <string_view>
 #include <system_error>
 
 #include "../platform/opener.hpp"
@@ -137,14 +140,29 @@ Result<std::uint64_t> project_mtime(const ProjectMtimeArgs& args) {
 
 Result<std::vector<ProjectEntry>> list_projects(const ListProjectsArgs& args) {
   std::vector<ProjectEntry> listed;
-  std::error_code error;
-  fs::directory_iterator entries(args.parent, error);
-  if (error) return listed;
+  DIR* opened = ::opendir(args.parent.c_str());
+  if (opened == nullptr) return listed;
+  struct CloseDir {
+    void operator()(DIR* d) const { ::closedir(d); }
+  };
+  std::unique_ptr<DIR, CloseDir> listing(opened);
   std::string buffer;  // one document at a time, its storage reused
-  // An entry that cannot be read ends the listing there; what was found stays.
-  for (const fs::directory_iterator end; entries != end; entries.increment(error)) {
-    const fs::path path = entries->path();
-    const fs::path name = path.filename();
+  // An entry that cannot be read is skipped and the listing goes on; only a
+  // folder that keeps failing ends it, with what was found kept.
+  constexpr int kFailuresInARow = 16;
+  int failures = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(listing.get());
+    if (entry == nullptr) {
+      if (errno == 0 || ++failures >= kFailuresInARow) break;
+      continue;
+    }
+    failures = 0;
+    const std::string_view entry_name = entry->d_name;
+    if (entry_name == "." || entry_name == "..") continue;
+    const fs::path name(entry_name);
+    const fs::path path = fs::path(args.parent) / name;
     struct stat info {};
     if (is_regular_file(path, &info)) {
       const std::string extension = name.extension().native();
@@ -187,9 +205,20 @@ Result<std::string> import_asset(const ImportAssetArgs& args) {
   const fs::path assets = fs::path(args.dir) / kAssetsName;
   if (Status made = make_folders(assets); !made) return Error{made.error()};
   const fs::path source(args.src);
-  const std::string stem = source.stem().native();
+  std::string stem = source.stem().native();
   std::string extension = source.extension().native();
   if (!extension.empty()) extension.erase(0, 1);
+  // A name beginning with "." would be hidden in assets/, and packing leaves hidden
+  // files out. ".mov" alone is all stem to the path library: its rest is the extension.
+  if (!stem.empty() && stem.front() == '.') {
+    const std::string rest = stem.substr(std::min(stem.find_first_not_of('.'), stem.size()));
+    if (extension.empty()) {
+      extension = rest;
+      stem.clear();
+    } else {
+      stem = rest;
+    }
+  }
   const std::string name = (stem.empty() || !is_valid_utf8(stem) ? std::string("video") : stem) + "_" +
                            std::to_string(now_ms()) + "." +
                            (extension.empty() || !is_valid_utf8(extension) ? std::string("mp4") : extension);

@@ -8,6 +8,10 @@
 namespace nuv {
 namespace {
 
+// The file manager may not be running yet: the bus starts it on demand, which
+// takes a few seconds on a cold desktop. Past this, the folder is shown instead.
+constexpr int kRevealTimeoutMs = 8000;
+
 std::string uri_of(const std::string& target) {
   // Addresses pass through unchanged; paths become file URIs so that names with
   // spaces or non-ASCII letters survive.
@@ -42,7 +46,7 @@ class DesktopOpener final : public Opener {
       GVariantPtr answer(g_dbus_connection_call_sync(
           bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
           "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr,
-          G_DBUS_CALL_FLAGS_NO_AUTO_START, 3000, nullptr, &raw));
+          G_DBUS_CALL_FLAGS_NONE, kRevealTimeoutMs, nullptr, &raw));
       GErrorPtr call_error(raw);
       if (answer) return ok();
     }

@@ -1,6 +1,11 @@
 #include "directories.hpp"
 
 #include <glib.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
 
 namespace nuv {
 namespace {
@@ -31,6 +36,20 @@ Result<std::string> standard_directory(int code, const std::string& app_identifi
     default:
       return fail("unknown directory code " + std::to_string(code));
   }
+}
+
+bool folder_keeps_files(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return false;
+  // Only a real write tells: a read-only mount or a full disk still lets the folder be listed.
+  std::string probe = folder + "/.nuv-write-probe-XXXXXX";
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return false;
+  const bool written = ::write(fd, "1", 1) == 1 && ::fsync(fd) == 0;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return written;
 }
 
 }  // namespace nuv

@@ -11,4 +11,11 @@ namespace nuv {
  */
 Result<std::string> standard_directory(int code, const std::string& app_identifier);
 
+/**
+ * Whether files can be kept in `folder`: it exists or can be made, and a file
+ * can be written there (a probe that is removed again). The web view keeps the
+ * page's settings and recent projects in such a folder.
+ */
+bool folder_keeps_files(const std::string& folder);
+
 }  // namespace nuv

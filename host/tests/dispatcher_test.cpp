@@ -83,6 +83,45 @@ INSTANTIATE_TEST_SUITE_P(
                      R"({"dir": "/proc/nuv-none", "rel": "a.mp4", "maxMb": 60})", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A path cut at its NUL names another file: "a.json\0.png" would write a.json.
+TEST(Dispatch, PathsHoldingANulAreRefusedAndNothingIsWritten) {
+  const auto dir = std::filesystem::temp_directory_path() / ("nuv-nul-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string cut = (dir / "a.json").string();
+  const std::string with_nul = cut + std::string("\0.png", 5);
+  struct Case {
+    const char* command;
+    Json args;
+    const char* key;
+  };
+  const std::vector<Case> cases = {
+      {"save_file", {{"path", with_nul}, {"b64", "e30="}}, "path"},
+      {"save_project", {{"dir", with_nul}, {"contents", "{}"}}, "dir"},
+      {"save_as", {{"srcDir", with_nul}, {"dstDir", (dir / "copy").string()}, {"contents", "{}"}}, "srcDir"},
+      {"save_as", {{"srcDir", nullptr}, {"dstDir", with_nul}, {"contents", "{}"}}, "dstDir"},
+      {"read_file", {{"path", with_nul}}, "path"},
+      {"read_asset", {{"dir", dir.string()}, {"rel", std::string("a.json\0x", 8)}}, "rel"},
+      {"move_dir", {{"src", dir.string()}, {"dst", with_nul}}, "dst"},
+      {"pack_project", {{"dir", dir.string()}, {"dst", with_nul}}, "dst"},
+      {"unpack_project", {{"src", with_nul}, {"dstDir", with_nul}}, "src"},
+      {"import_asset", {{"dir", dir.string()}, {"src", with_nul}}, "src"},
+      {"share_export", {{"name", std::string("a\0b", 3)}, {"b64", ""}}, "name"},
+  };
+  for (const Case& c : cases) {
+    InlineTaskRunner runner;
+    std::optional<Outcome> outcome;
+    ASSERT_TRUE(dispatch(c.command, c.args, [&](Outcome o) { outcome = std::move(o); }, runner));
+    ASSERT_TRUE(outcome.has_value()) << c.command;
+    const auto* failure = std::get_if<Failure>(&*outcome);
+    ASSERT_NE(failure, nullptr) << c.command << " ran";
+    EXPECT_EQ(failure->kind, Failure::Kind::Arguments) << c.command << ": " << failure->text;
+    EXPECT_NE(failure->text.find(std::string("`") + c.key + "`"), std::string::npos) << failure->text;
+    EXPECT_NE(failure->text.find("NUL"), std::string::npos) << failure->text;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+  std::filesystem::remove_all(dir);
+}
+
 TEST(Dispatch, UnknownNameIsNotHandledAndNeverReplies) {
   for (const char* name : {"", "LOAD_PROJECT", "load_project ", "rm_rf"}) {
     const Seen seen = call(name, "{}");

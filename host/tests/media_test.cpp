@@ -1,7 +1,9 @@
 #include "commands/media.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -129,11 +131,11 @@ class MediaTest : public ::testing::Test {
     return "assets/" + name;
   }
 
-  /** A trimmer that writes down its arguments and answers with a prepared file. */
-  fs::path recording_trimmer(const std::string& answer) {
+  /** A trimmer that writes down its arguments and answers with a copy of a prepared clip. */
+  fs::path recording_trimmer(const fs::path& answer) {
     const fs::path script = scratch / "bin/record-trim";
-    write_text(script, "#!/bin/sh\necho \"$# $3 $4\" > " + quoted(scratch / "trim.log") + "\nprintf '%s' '" + answer +
-                           "' > \"$2\"\n");
+    write_text(script, "#!/bin/sh\necho \"$# $3 $4\" > " + quoted(scratch / "trim.log") + "\ncp " + quoted(answer) +
+                           " \"$2\"\n");
     fs::permissions(script, fs::perms::owner_all);
     return script;
   }
@@ -218,7 +220,7 @@ struct NoTrim {
 };
 
 TEST_F(MediaTest, EqualOrMissingTrimTimesMeanNoTrim) {
-  tools.trimmer = recording_trimmer("converted");
+  tools.trimmer = recording_trimmer(*clips_ / "clip.mp4");
   const std::string mp4 = add_asset("clip.mp4", "shot.mp4");
   const std::string mov = add_asset("clip.mp4", "shot.mov");
   const std::string original = read_text(project / mp4);
@@ -243,13 +245,14 @@ struct TrimCall {
 };
 
 TEST_F(MediaTest, CompanionGetsTrimTimesAsShortDecimals) {
-  tools.trimmer = recording_trimmer("trimmed clip");
+  tools.trimmer = recording_trimmer(*clips_ / "wide.mov");
   const std::string rel = add_asset("clip.mp4", "shot.mp4");
+  const std::string trimmed = read_text(*clips_ / "wide.mov");
   for (const auto& call : {TrimCall{2, 2.5, "4 2 2.5\n"}, TrimCall{0.1, 3, "4 0.1 3\n"},
                            TrimCall{1e-7, 1e21, "4 0.0000001 1000000000000000000000\n"}}) {
     const auto bytes = video_for_embed(args(rel, call.start, call.end), tools);
     ASSERT_TRUE(bytes.ok()) << bytes.error();
-    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "trimmed clip");
+    EXPECT_TRUE(std::string(bytes->begin(), bytes->end()) == trimmed);
     EXPECT_EQ(trim_log(), call.logged);
   }
   EXPECT_TRUE(temp_names().empty());
@@ -289,14 +292,100 @@ TEST_F(MediaTest, FailedConversionLeavesNoTemporaryFile) {
   tools.trimmer = failing_trimmer();
   const auto bad = video_for_embed(args("assets/bad.mov"), tools);
   ASSERT_FALSE(bad.ok());
-  EXPECT_EQ(bad.error(), "影片轉檔失敗（assets/bad.mov）");
+  // ffmpeg's own last line says why, after the fixed text.
+  EXPECT_EQ(bad.error().rfind("影片轉檔失敗（assets/bad.mov）：", 0), 0u) << bad.error();
+  EXPECT_GT(bad.error().size(), std::string("影片轉檔失敗（assets/bad.mov）：").size());
   EXPECT_TRUE(temp_names().empty());
 
   tools.converter = (scratch / "bin/no-such-converter").string();
   const auto missing = video_for_embed(args(add_asset("clip.mp4", "a.mov")), tools);
   ASSERT_FALSE(missing.ok());
-  EXPECT_EQ(missing.error(), "avconvert 啟動失敗：No such file or directory");
+  EXPECT_EQ(missing.error(), "ffmpeg 啟動失敗：No such file or directory");
   EXPECT_TRUE(temp_names().empty());
+}
+
+TEST_F(MediaTest, Mp4NamesPassThroughWhateverTheirLetterCase) {
+  const std::string original = read_text(*clips_ / "clip.mp4");
+  for (const std::string name : {"c0001.mp4", "C0001.MP4", "Take.Mp4", "CLIP.M4V"}) {
+    const auto bytes = video_for_embed(args(add_asset("clip.mp4", name)), tools);
+    ASSERT_TRUE(bytes.ok()) << name << ": " << bytes.error();
+    EXPECT_TRUE(std::string(bytes->begin(), bytes->end()) == original) << name << " was re-encoded";
+  }
+}
+
+// A clip replaced by a shorter one keeps the old trim points in the document.
+TEST_F(MediaTest, TrimPastTheEndGivesTheWholeClipNotAnEmptyFile) {
+  tools.trimmer = fs::path(NUV_BUILD_DIR) / "nuv-trim";
+  ASSERT_TRUE(fs::exists(tools.trimmer));
+  const std::string rel = add_asset("clip.mp4", "replaced.mp4");
+  const auto bytes = video_for_embed(args(rel, 10.0, 12.0), tools);
+  ASSERT_TRUE(bytes.ok()) << bytes.error();
+  EXPECT_TRUE(mp4_has_video(*bytes));
+  const Probe p = probe_bytes(*bytes, scratch / "out.mp4");
+  EXPECT_EQ(p.video_codec, "h264");
+  EXPECT_NEAR(p.duration, 4.0, kFrame);
+  EXPECT_TRUE(temp_names().empty());
+}
+
+TEST_F(MediaTest, SoundWithoutPictureIsNeverAnsweredAsAVideo) {
+  const fs::path sound = scratch / "sound.mp4";
+  ASSERT_EQ(std::system(("ffmpeg -nostdin -v error -y -f lavfi -i sine=frequency=440 -t 2 -c:a aac " + quoted(sound)).c_str()), 0);
+  fs::copy_file(sound, project / "assets/tone.mp4");
+  fs::copy_file(sound, project / "assets/tone.mov");
+  for (const std::string rel : {"assets/tone.mp4", "assets/tone.mov"}) {
+    const auto bytes = video_for_embed(args(rel), tools);
+    ASSERT_FALSE(bytes.ok()) << rel << " answered " << bytes->size() << " bytes";
+    EXPECT_EQ(bytes.error().rfind("影片轉檔失敗（" + rel + "）", 0), 0u) << bytes.error();
+  }
+  EXPECT_TRUE(temp_names().empty());
+}
+
+TEST(Mp4HasVideoTest, ReadsTheTracks) {
+  ScratchFolder scratch;
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"-f lavfi -i testsrc2=size=64x48:rate=25 -t 1 -c:v libx264 -pix_fmt yuv420p", true},
+      {"-f lavfi -i sine=frequency=440 -t 1 -c:a aac", false},
+      {"-f lavfi -i testsrc2=size=64x48:rate=25 -t 1 -c:v libx264 -pix_fmt yuv420p -movflags +frag_keyframe+empty_moov", true},
+  };
+  for (const auto& [inputs, video] : cases) {
+    const fs::path file = scratch / "probe.mp4";
+    ASSERT_EQ(std::system(("ffmpeg -nostdin -v error -y " + inputs + " " + quoted(file)).c_str()), 0) << inputs;
+    const std::string text = read_text(file);
+    EXPECT_EQ(mp4_has_video(Bytes(text.begin(), text.end())), video) << inputs;
+  }
+  for (const std::string& junk : {std::string(), std::string("not a video"), std::string("\0\0\0\x08moov", 8)}) {
+    EXPECT_FALSE(mp4_has_video(Bytes(junk.begin(), junk.end())));
+  }
+}
+
+// The tools' chatter belongs in the error text, not on the app's own terminal.
+TEST_F(MediaTest, ToolOutputIsCapturedNotPrinted) {
+  const fs::path noisy = scratch / "bin/noisy-trim";
+  write_text(noisy, "#!/bin/sh\necho 'TRIMMER-OUT'\necho 'TRIMMER-ERR' >&2\nexit 1\n");
+  fs::permissions(noisy, fs::perms::owner_all);
+  tools.trimmer = noisy;
+  write_text(project / "assets/bad.mov", "not a video at all");
+
+  const fs::path log = scratch / "stderr.log";
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const int saved_out = ::dup(1), saved_err = ::dup(2);
+  const int sink = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::dup2(sink, 1);
+  ::dup2(sink, 2);
+  const auto bad = video_for_embed(args("assets/bad.mov"), tools);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  ::dup2(saved_out, 1);
+  ::dup2(saved_err, 2);
+  ::close(sink);
+  ::close(saved_out);
+  ::close(saved_err);
+
+  ASSERT_FALSE(bad.ok());
+  EXPECT_EQ(read_text(log), "");
+  EXPECT_EQ(bad.error().find("TRIMMER"), std::string::npos) << bad.error();
+  EXPECT_NE(bad.error().find("Invalid data"), std::string::npos) << bad.error();
 }
 
 TEST_F(MediaTest, SourceMustExistInsideTheProject) {

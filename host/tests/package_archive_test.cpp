@@ -354,9 +354,35 @@ std::vector<CraftedCase> crafted_cases() {
          return std::vector<CraftedEntry>{document(), damaged, {"after.txt", "x"}};
        },
        "assets/a.bin: invalid checksum (CRC-32 mismatch)", {{"project.json", kProject}}},
-      {"UnsupportedMethod",
+      // Methods other tools use and this reader cannot: refused before anything is written.
+      {"BZip2",
        [](const fs::path&) { return std::vector<CraftedEntry>{document(), {"a.bin", "BZh9", 12}}; },
-       "a.bin: unsupported compression method 12", {{"project.json", kProject}}},
+       "a.bin: unsupported compression method: BZip2", {}, false},
+      {"LzmaAfterGoodEntries",
+       [](const fs::path&) {
+         return std::vector<CraftedEntry>{{"assets/", ""}, document(), {"assets/a.txt", "a"}, {"assets/b.mp4", "]", 14}};
+       },
+       "assets/b.mp4: unsupported compression method: LZMA", {}, false},
+      {"Deflate64",
+       [](const fs::path&) { return std::vector<CraftedEntry>{document(), {"c.bin", "x", 9}}; },
+       "c.bin: unsupported compression method: Deflate64", {}, false},
+      {"PPMd",
+       [](const fs::path&) { return std::vector<CraftedEntry>{document(), {"d.bin", "x", 98}}; },
+       "d.bin: unsupported compression method: PPMd", {}, false},
+      {"UnknownMethodNamesItsNumber",
+       [](const fs::path&) { return std::vector<CraftedEntry>{document(), {"e.bin", "x", 77}}; },
+       "e.bin: unsupported compression method: method 77", {}, false},
+      // A failure before any file is kept leaves no empty folder behind.
+      {"FirstEntryDamaged",
+       [](const fs::path&) {
+         CraftedEntry damaged{"assets/a.bin", "payload", 8};
+         damaged.crc = 0x12345678;
+         return std::vector<CraftedEntry>{{"assets/", ""}, damaged, document()};
+       },
+       "assets/a.bin: invalid checksum (CRC-32 mismatch)", {}, false},
+      {"Utf8NameWithoutTheFlag",
+       [](const fs::path&) { return std::vector<CraftedEntry>{document(), {"assets/影片.mp4", "v"}}; },
+       "", {{"project.json", kProject}, {"assets/影片.mp4", "v"}}},
       {"NoDocument",
        [](const fs::path&) { return std::vector<CraftedEntry>{{"assets/a.jpg", "x"}, {"Project.json", "{}"}}; },
        "這個檔案裡沒有 project.json——不是 NUV 打包案子", {}, false},
@@ -439,6 +465,68 @@ TEST(DamagedPackageTest, EntryDataCutShortIsAnError) {
   ASSERT_FALSE(unpacked.ok());
   EXPECT_EQ(unpacked.error(), "assets/a.bin: unexpected end of file");
   EXPECT_EQ(files_below(scratch / "target"), (std::map<std::string, std::string>{{"project.json", kProject}}));
+}
+
+// Info-ZIP's zip on Linux stores UTF-8 names without the UTF-8 flag.
+TEST(ForeignPackageTest, ZipMadeByInfoZipKeepsItsUtf8Names) {
+  ScratchFolder scratch;
+  const fs::path made = scratch / "made";
+  write_text(made / "project.json", kProject);
+  write_text(made / "assets/影片.mp4", "video bytes");
+  write_text(made / "assets/café.txt", "note");
+  const fs::path package = scratch / "from-zip.nuv";
+  ASSERT_EQ(run("cd " + quoted(made) + " && zip -q -r " + quoted(package) + " project.json assets").status, 0);
+  // The flag really is missing, so the name has to be recognised as UTF-8.
+  const std::string bytes = read_text(package);
+  const std::size_t header = bytes.find("assets/\xE5\xBD\xB1") - 30;
+  ASSERT_EQ(bytes.substr(header, 4), std::string("PK\x03\x04"));
+  ASSERT_EQ(static_cast<unsigned char>(bytes[header + 7]) & 0x08, 0);
+
+  const fs::path target = scratch / "target";
+  const auto unpacked = unpack_project({package.string(), target.string()});
+  ASSERT_TRUE(unpacked.ok()) << unpacked.error();
+  EXPECT_EQ(files_below(target), (std::map<std::string, std::string>{{"project.json", kProject},
+                                                                     {"assets/影片.mp4", "video bytes"},
+                                                                     {"assets/café.txt", "note"}}));
+}
+
+// Builds a chain of folders deeper than PATH_MAX allows to name in one path, with
+// a file at the bottom. Made step by step, since no single path can reach it.
+void make_deep_folder(const fs::path& top, int levels) {
+  int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  const std::string step(200, 'd');
+  for (int i = 0; i < levels; ++i) {
+    ASSERT_EQ(::mkdirat(fd, step.c_str(), 0755), 0);
+    const int next = ::openat(fd, step.c_str(), O_RDONLY | O_DIRECTORY);
+    ::close(fd);
+    ASSERT_GE(next, 0);
+    fd = next;
+  }
+  const int file = ::openat(fd, "shot.jpg", O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(::write(file, "jpeg", 4), 4);
+  ::close(file);
+  ::close(fd);
+}
+
+TEST_F(PackageTest, AFileThatCannotBeReachedEndsPackingAndKeepsThePreviousPackage) {
+  write_text(project / "project.json", kProject);
+  write_text(project / "assets/a.jpg", "a");
+  fs::create_symlink(scratch / "gone.mov", project / "assets/dangling.mov");  // holds no data: skipped
+  ASSERT_TRUE(pack_project({project.string(), package.string()}).ok());
+  EXPECT_EQ(run("unzip -Z1 " + quoted(package) + " | sort").text, "assets/a.jpg\nproject.json\n");
+  const std::string previous = read_text(package);
+
+  make_deep_folder(project / "assets", 22);
+  const auto packed = pack_project({project.string(), package.string()});
+  run("rm -rf " + quoted(project / "assets"));  // the deep tree is beyond ScratchFolder's path-based removal
+  ASSERT_FALSE(packed.ok()) << "a package missing a file was reported as made";
+  EXPECT_EQ(packed.error().rfind("assets/dddd", 0), 0u) << packed.error();
+  const std::string reason = ": File name too long";
+  EXPECT_EQ(packed.error().substr(packed.error().size() - reason.size()), reason) << packed.error();
+  EXPECT_EQ(read_text(package), previous);
+  EXPECT_EQ(testing::names_in(package.parent_path()), std::set<std::string>{"demo.nuv"});
 }
 
 // ---- Links already in the target ---------------------------------------------

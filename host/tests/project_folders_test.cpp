@@ -397,7 +397,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ImportAsset,
                                            ImportCase{"NoExtension", "clip", "clip", "mp4"},
                                            ImportCase{"OnlyTheLastExtension", "take.2.final.mp4", "take.2.final", "mp4"},
                                            ImportCase{"NotUtf8Stem", "t\xE9te.webm", "video", "webm"},
-                                           ImportCase{"NotUtf8Extension", "clip.m\xF6v", "clip", "mp4"}),
+                                           ImportCase{"NotUtf8Extension", "clip.m\xF6v", "clip", "mp4"},
+                                           // A hidden name would be left out of every package.
+                                           ImportCase{"HiddenName", ".clip.mov", "clip", "mov"},
+                                           ImportCase{"HiddenNameOfDots", "...take.MP4", "take", "MP4"},
+                                           ImportCase{"OnlyAnExtension", ".mov", "video", "mov"}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(ImportAssetErrors, AMissingSourceAnswersTheBareReason) {

@@ -96,3 +96,13 @@ export async function takeOpenRequests(): Promise<string[]> {
   const answer = await viaShell('open_requests', {});
   return Array.isArray(answer) ? answer.filter((path): path is string => typeof path === 'string') : [];
 }
+
+/** Whether the web view can keep local storage (settings, recent projects)
+ *  across restarts. Outside the host the browser keeps it. */
+export function settingsKept(): Promise<boolean> {
+  if (!inHost()) return Promise.resolve(true);
+  return viaShell('settings_kept', {}).then(
+    (answer) => answer !== false,
+    () => true,
+  );
+}

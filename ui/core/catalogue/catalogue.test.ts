@@ -15,7 +15,7 @@ function structure(text: string) {
 
 describe('interface text catalogues', () => {
   it('hold the same source texts, in the same order', () => {
-    expect(Object.keys(en)).toHaveLength(555);
+    expect(Object.keys(en)).toHaveLength(556);
     expect(Object.keys(ja)).toEqual(Object.keys(en));
   });
 

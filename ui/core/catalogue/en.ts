@@ -42,6 +42,7 @@ export const en: Readonly<Record<string, string>> = {
   '目標資料夾已有案子（project.json）': 'The target folder already holds a project (project.json)',
   '目標資料夾已有案子（project.json）——請選空資料夾或新建一個。': 'The target folder already holds a project (project.json) — pick an empty folder or create a new one.',
   '{name}・已從外部更新': '{name}・updated externally',
+  '無法寫入 NUV 的資料夾——設定與最近案子不會保留。': 'NUV can’t write to its data folder — settings and recent projects won’t be kept.',
 
   // Chapters, sidebar and status bar
   '分鏡': 'Storyboard',

@@ -43,6 +43,7 @@ export const ja: Readonly<Record<string, string>> = {
   '目標資料夾已有案子（project.json）': '保存先のフォルダにはすでにプロジェクトがあります（project.json）',
   '目標資料夾已有案子（project.json）——請選空資料夾或新建一個。': '保存先のフォルダにはすでにプロジェクトがあります（project.json）。空のフォルダを選ぶか、新しく作成してください。',
   '{name}・已從外部更新': '{name}・外部で更新されました',
+  '無法寫入 NUV 的資料夾——設定與最近案子不會保留。': 'NUV のデータフォルダに書き込めません——設定と最近のプロジェクトは保存されません。',
 
   // Chapters, sidebar and status bar
   '分鏡': '絵コンテ',

@@ -5,7 +5,7 @@ import { aspectInfo, tr, type ProjectStore } from '../../core';
 import { invokeCommand, openDialog } from '../../kit/bridge';
 import { asText, imageSrc } from '../../kit/html';
 import { cropImage } from './crop';
-import { decodeImage, readWorkingImage } from './decode';
+import { decodablePicture, decodeImage, readWorkingImage } from './decode';
 import { shownFileName, unreadableText } from './unreadable';
 import { desktopImageType, scoutPhotoExtensions } from './file-types';
 import { pickFiles } from './pick';
@@ -62,6 +62,12 @@ export async function chooseScoutPhoto(store: ProjectStore, cutId: string): Prom
   const name = shownFileName(path);
   if (photo.size === 0) {
     alert(unreadableText(name, { reason: 'empty' }, unreadableFrame));
+    return;
+  }
+  try {
+    photo = await decodablePicture(photo);
+  } catch {
+    alert(tr(unreadableFrame));
     return;
   }
   const decoded = await decodeImage(photo);

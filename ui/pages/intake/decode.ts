@@ -4,6 +4,10 @@
 // large; every path here ends in either a usable JPEG or a clear "no".
 import { aspectInfo, tr, trFormat, type AspectKey } from '../../core';
 import { pictureFormat } from './picture-format';
+import { bytesToBase64 } from '../../kit/base64';
+import { inHost, invokeCommand } from '../../kit/bridge';
+import { shownError } from '../../kit/errors';
+import { isHeifBytes } from './file-types';
 
 /** Width the decoder resizes to on the first attempt (smaller pictures grow). */
 export const decodeWidth = 1920;
@@ -24,7 +28,25 @@ function loadInto(image: HTMLImageElement, url: string): Promise<void> {
   });
 }
 
-export async function decodeImage(file: Blob): Promise<Decoded> {
+/** The picture in a form the web view decodes: a HEIC/HEIF file (what phones
+ *  deliver) becomes a JPEG made by the host; everything else stays as it is.
+ *  Rejects with the host's error text when a HEIC cannot be converted. */
+export async function decodablePicture(file: Blob): Promise<Blob> {
+  if (!inHost() || file.size < 12) return file;
+  const head = new Uint8Array(await file.slice(0, 12).arrayBuffer());
+  if (!isHeifBytes(head)) return file;
+  const b64 = bytesToBase64(new Uint8Array(await file.arrayBuffer()));
+  const jpeg = await invokeCommand<ArrayBuffer>('heic_to_jpeg', { b64 });
+  return new Blob([jpeg], { type: 'image/jpeg' });
+}
+
+export async function decodeImage(original: Blob): Promise<Decoded> {
+  let file: Blob;
+  try {
+    file = await decodablePicture(original);
+  } catch (error) {
+    return { ok: false, why: trFormat('無法解碼（{err}）', { err: shownError(error) }), format: 'HEIC' };
+  }
   try {
     // Resizing inside the decoder keeps a 50-megapixel photo from ever
     // existing at full size in memory.

@@ -1,6 +1,7 @@
 // Picture files dropped from the desktop onto a drop zone (a frame box, a
 // reference picture). Only pictures count, and only the first of them: one
 // zone holds one picture.
+import { isHeifName } from './file-types';
 
 /** Highlights the zone under a drag and hands the first dropped picture to
  *  `handler`. Drops outside a zone are left to the window. */
@@ -38,7 +39,9 @@ export function bindDropImage(root: HTMLElement, selector: string, handler: (tar
     const zone = zoneAt(event);
     if (!zone) return;
     event.preventDefault();
-    const picture = Array.from(event.dataTransfer?.files ?? []).find((file) => file.type.startsWith('image/'));
+    const picture = Array.from(event.dataTransfer?.files ?? []).find(
+      (file) => file.type.startsWith('image/') || isHeifName(file.name),
+    );
     if (picture) handler(zone, picture);
   });
 }
