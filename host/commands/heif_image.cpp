@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "base64.hpp"
+#include "../support/base64.hpp"
 
 namespace nuv {
 namespace {

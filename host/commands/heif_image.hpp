@@ -4,7 +4,7 @@
 #include <string>
 
 #include "../result.hpp"
-#include "bytes.hpp"
+#include "../support/bytes.hpp"
 
 namespace nuv {
 

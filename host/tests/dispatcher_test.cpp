@@ -107,10 +107,12 @@ TEST(Dispatch, PathsHoldingANulAreRefusedAndNothingIsWritten) {
       {"import_asset", {{"dir", dir.string()}, {"src", with_nul}}, "src"},
       {"share_export", {{"name", std::string("a\0b", 3)}, {"b64", ""}}, "name"},
   };
+  RefusingOpener opener;
+  const CommandTable table = command_table(opener);
   for (const Case& c : cases) {
     InlineTaskRunner runner;
     std::optional<Outcome> outcome;
-    ASSERT_TRUE(dispatch(c.command, c.args, [&](Outcome o) { outcome = std::move(o); }, runner));
+    ASSERT_TRUE(table.dispatch(c.command, c.args, [&](Outcome o) { outcome = std::move(o); }, runner));
     ASSERT_TRUE(outcome.has_value()) << c.command;
     const auto* failure = std::get_if<Failure>(&*outcome);
     ASSERT_NE(failure, nullptr) << c.command << " ran";

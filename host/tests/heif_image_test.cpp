@@ -173,9 +173,13 @@ TEST(HeifToJpeg, TheCommandTakesBase64AndAnswersBytes) {
     b64 += i + 1 < heic.size() ? kAlphabet[n >> 6 & 63] : '=';
     b64 += i + 2 < heic.size() ? kAlphabet[n & 63] : '=';
   }
+  struct NoOpener final : Opener {
+    Status open(const std::string&) override { return fail("not in tests"); }
+    Status reveal(const std::string&) override { return fail("not in tests"); }
+  } opener;
   InlineTaskRunner runner;
   std::optional<Outcome> outcome;
-  ASSERT_TRUE(dispatch("heic_to_jpeg", Json{{"b64", b64}}, [&](Outcome o) { outcome = std::move(o); }, runner));
+  ASSERT_TRUE(command_table(opener).dispatch("heic_to_jpeg", Json{{"b64", b64}}, [&](Outcome o) { outcome = std::move(o); }, runner));
   ASSERT_TRUE(outcome.has_value());
   const auto* answer = std::get_if<Answer>(&*outcome);
   ASSERT_NE(answer, nullptr) << std::get<Failure>(*outcome).text;
