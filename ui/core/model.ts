@@ -181,21 +181,41 @@ function or<T>(value: unknown, fallback: T): T {
 }
 
 /** A fresh copy of a JSON-like value: objects and arrays are copied, strings
- *  and other leaves are shared. A "__proto__" key stays an ordinary key. */
+ *  and other leaves are shared. A "__proto__" key stays an ordinary key.
+ *  Walks with its own stack rather than recursing: free-form values from a
+ *  hand-made or hostile document may be nested far deeper than the call
+ *  stack allows. */
 export function copyJsonLike<T>(value: T): T {
   if (typeof value !== 'object' || value === null) return value;
-  if (Array.isArray(value)) {
-    const out = new Array(value.length);
-    for (let i = 0; i < value.length; i++) out[i] = copyJsonLike(value[i]);
-    return out as T;
+  const root = emptyLike(value);
+  const pending: [object, Record<string, unknown> | unknown[]][] = [[value, root]];
+  for (let next = pending.pop(); next; next = pending.pop()) {
+    const [source, target] = next;
+    if (Array.isArray(source)) {
+      const out = target as unknown[];
+      for (let i = 0; i < source.length; i++) out[i] = copyStep(source[i], pending);
+      continue;
+    }
+    const out = target as Record<string, unknown>;
+    for (const key of Object.keys(source)) {
+      const item = copyStep((source as Record<string, unknown>)[key], pending);
+      if (key === '__proto__') Object.defineProperty(out, key, { value: item, enumerable: true, writable: true, configurable: true });
+      else out[key] = item;
+    }
   }
-  const out: Record<string, unknown> = {};
-  for (const key of Object.keys(value)) {
-    const item = copyJsonLike((value as Record<string, unknown>)[key]);
-    if (key === '__proto__') Object.defineProperty(out, key, { value: item, enumerable: true, writable: true, configurable: true });
-    else out[key] = item;
-  }
-  return out as T;
+  return root as T;
+}
+
+function emptyLike(value: object): Record<string, unknown> | unknown[] {
+  return Array.isArray(value) ? new Array(value.length) : {};
+}
+
+/** A leaf as it is; an object or array as an empty copy queued for filling. */
+function copyStep(value: unknown, pending: [object, Record<string, unknown> | unknown[]][]): unknown {
+  if (typeof value !== 'object' || value === null) return value;
+  const copy = emptyLike(value);
+  pending.push([value, copy]);
+  return copy;
 }
 
 function normalizeFilms(input: unknown): Film[] {

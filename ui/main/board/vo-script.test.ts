@@ -30,6 +30,9 @@ describe('secondsSummary', () => {
     ['20 seconds is nearer 15 by the 34 % rule', timed(20), ' · 20s total（15s +5）'],
     ['one decimal, with unset cuts', timed(10, undefined, 21.5, undefined), ' · 31.5s total（30s +1.5） · 2 not set'],
     ['just past the 30-second window falls to 60', timed(40.5), ' · 40.5s total（60s -19.5）'],
+    ['the edge of the 30-second window still compares with 30', timed(40.2), ' · 40.2s total（30s +10.2）'],
+    ['a sum that lands on the edge with float noise compares with 30', timed(20.1, 20.1), ' · 40.2s total（30s +10.2）'],
+    ['the edge of the 15-second window', timed(9.9), ' · 9.9s total（15s -5.1）'],
     ['nothing timed', timed(undefined, undefined), ''],
   ])('%s', (_, cuts, expected) => {
     expect(secondsSummary(cuts)).toBe(expected);
