@@ -181,7 +181,7 @@ describe('normalizeProject', () => {
       original = i % 2 ? (original as { next: unknown }).next : (original as unknown[])[0];
     }
     expect([shared, reached]).toEqual([0, 'bottom']);
-    expect(p.refPages.tone[0] === input.refPages.tone[0]).toBe(false);
+    expect((p.refPages.tone[0] as unknown) === input.refPages.tone[0]).toBe(false);
   });
 });
 

@@ -330,6 +330,28 @@ describe('ProjectStore: cuts', () => {
     expect(store.undoStack).toHaveLength(1);
   });
 
+  it.each<[string, (s: ProjectStore) => boolean]>([
+    ['deleteCut', (s) => s.deleteCut('c1')],
+    ['deleteCuts', (s) => s.deleteCuts(['c1'])],
+  ])('%s removes one cut where a hand-made document gives two the same id', (_name, remove) => {
+    // Film f1 holds two cuts both called c1; film f2 holds c3.
+    const store = makeProject().withFilms(2).withCuts(2, 'f1').cutWith(2, { id: 'c1', desc: 'twin' }).withCuts(1, 'f2').store();
+    expect(remove(store)).toBe(true);
+    expect(store.get().cuts.map((c) => [c.id, c.filmId, c.desc])).toEqual([
+      ['c1', 'f1', 'twin'],
+      ['c3', 'f2', 'shot 3'],
+    ]);
+    expect(store.undoStack).toHaveLength(1);
+  });
+
+  it('never leaves a project without cuts when every cut shares one id', () => {
+    const store = makeProject().withCuts(2).cutWith(2, { id: 'c1' }).store();
+    expect(store.deleteCut('c1')).toBe(true);
+    expect(store.deleteCut('c1')).toBe(false);
+    expect(store.deleteCuts(['c1'])).toBe(false);
+    expect(cutOrder(store.get())).toEqual(['c1']);
+  });
+
   it('deletes several cuts at once and clears the selection', () => {
     const store = makeProject().withCuts(4).store();
     store.select('c2');
@@ -955,7 +977,10 @@ describe('ProjectStore: undo and redo restore exactly', () => {
         const states: Project[] = [structuredClone(store.get())];
         for (const [name, ...args] of ops) {
           const before = touched;
-          (store as unknown as Record<string, (...a: unknown[]) => void>)[name](...args);
+          const report = (store as unknown as Record<string, (...a: unknown[]) => unknown>)[name](...args);
+          // Each document operation tells its caller whether it recorded a
+          // step: a flag, or the new id (undefined when nothing was made).
+          if (name !== 'select') expect(typeof report === 'boolean' ? report : report !== undefined).toBe(touched > before);
           if (touched > before) {
             expect(touched).toBe(before + 1);
             // A recorded step is a real change: no-ops record nothing.
