@@ -1,43 +1,34 @@
 // The storyboard as a user meets it: pages, markers, film tabs, switches, the
 // VO script, selection by click, the toolbar, and in-place editing.
 import type { Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
-import { startRig, type PageRig } from './browser';
-import { makeProject, tinyPng } from './fixtures';
+import { describe, expect, test } from 'vitest';
+import { usePageRig } from './browser';
+import { makeProject, tinyPng } from '../../ui/core/test-fixtures';
 import { cardByDesc, cutDescs, cutNumbers, documentOf, openDemo, statusText, toolbarButtons, toolbarText } from './helpers';
 
 const demos = {
-  'all-hidden': makeProject().titled('All hidden').withCuts(3).hidden(1, 2, 3).build(),
-  'hidden-runs': makeProject().titled('Hidden runs').withCuts(6).hidden(1, 2, 3, 5).withScout(5).build(),
-  portrait: makeProject().titled('Portrait').withCuts(13).with({ aspect: '9:16' }).build(),
+  'all-hidden': makeProject().titled('All hidden').withCuts(3).hidden(1, 2, 3).document(),
+  'hidden-runs': makeProject().titled('Hidden runs').withCuts(6).hidden(1, 2, 3, 5).withScout(5).document(),
+  portrait: makeProject().titled('Portrait').withCuts(13).with({ aspect: '9:16' }).document(),
   board: makeProject()
     .titled('Board')
     .withCuts(6)
     .grouped(1, 2)
     .withVo('line one', '', 'line three', '', '', '')
     .withSeconds(3, 4, undefined, 5)
-    .build(),
-  films: makeProject().titled('Films').withCuts(2).withFilm('f2', 'Version B').withCuts(3, 'f2').build(),
-  frames: makeProject().titled('Frames').withCuts(4).build(),
-  'hidden-mate': makeProject().titled('Hidden mate').withCuts(3).grouped(1, 2).hidden(2).build(),
+    .document(),
+  films: makeProject().titled('Films').withCuts(2).withFilms(2).withCuts(3, 'f2').document(),
+  frames: makeProject().titled('Frames').withCuts(4).document(),
+  'hidden-mate': makeProject().titled('Hidden mate').withCuts(3).grouped(1, 2).hidden(2).document(),
   scout: makeProject()
     .titled('Scout')
     .withCuts(3)
     .withScout(1, { focal: 35, system: 's35' })
     .withScout(2, { focal: 50, system: 'ff' })
-    .build(),
+    .document(),
 };
 
-let rig: PageRig;
-beforeAll(async () => {
-  rig = await startRig({ demos });
-});
-afterEach(async () => {
-  await rig.reset();
-});
-afterAll(async () => {
-  await rig?.close();
-});
+const rig = usePageRig({ demos });
 
 const pageLabels = (page: Page) => page.$$eval('#nuv-area .page-label', (els) => els.map((el) => el.textContent));
 const selectedDescs = (page: Page) => page.$$eval('#nuv-area .cut.sel [data-field="desc"]', (els) => els.map((el) => el.textContent));
