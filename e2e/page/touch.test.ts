@@ -41,7 +41,7 @@ const tap = async (page: Page, selector: string) => {
   await page.touchscreen.tap(p.x, p.y);
 };
 const selected = (page: Page) => page.$$eval('#nuv-area .cut.sel [data-field="desc"]', (els) => els.map((el) => el.textContent));
-const frame = (n: number) => `[data-cut="f1-c${n}"] .cut-thumb`;
+const frame = (n: number) => `[data-cut="c${n}"] .cut-thumb`;
 
 describe('long press and touch selection', () => {
   test('a long press starts touch selection; taps then toggle cards in place; tapping the only one left ends it', async () => {
