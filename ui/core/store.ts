@@ -114,7 +114,8 @@ function cloneProject(project: Project): Project {
 
 export class ProjectStore {
   project: Project;
-  private readonly history = new History<Project>(cloneProject);
+  // Through `clone`, so that a store with another copy rule uses it throughout.
+  private readonly history = new History<Project>((project) => this.clone(project));
   listeners: Listener[] = [];
   mutateListeners: Listener[] = [];
   selectedId: string | null = null;
