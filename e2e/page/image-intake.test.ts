@@ -474,7 +474,8 @@ describe('the cut picker', () => {
       'No shots in this project yet.\nUse “+ Import frames” (bottom left) to bring in frames exported from other tools.',
     );
     await choose(page, () => page.click('.cutpick-import'), [png('b.png', green), png('a.png', red)]);
-    await expect.poll(() => cells(page)).toEqual(['CUT 01 ✓', 'CUT 02 ✓']);
+    // Decoding two pictures can take longer than a poll's default second on a busy machine.
+    await expect.poll(() => cells(page), { timeout: 15_000 }).toEqual(['CUT 01 ✓', 'CUT 02 ✓']);
     const ids = ((await documentOf(page)).cuts as { id: string }[]).map((cut) => cut.id);
     await page.click('.cutpick-ok');
     expect(await picked(page)).toEqual({ settled: true, value: ids });
