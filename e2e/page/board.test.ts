@@ -1,35 +1,35 @@
 // The storyboard as a user meets it: pages, markers, film tabs, switches, the
 // VO script, selection by click, the toolbar, and in-place editing.
 import type { Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
-import { startRig, type PageRig } from './browser';
-import { makeProject, tinyPng } from './fixtures';
+import { describe, expect, test } from 'vitest';
+import { usePageRig } from './browser';
+import { makeProject, tinyPng } from '../../ui/core/test-fixtures';
 import { cardByDesc, cutDescs, cutNumbers, documentOf, openDemo, statusText, toolbarButtons, toolbarText } from './helpers';
 
 const demos = {
-  'all-hidden': makeProject().titled('All hidden').withCuts(3).hidden(1, 2, 3).build(),
-  'hidden-runs': makeProject().titled('Hidden runs').withCuts(6).hidden(1, 2, 3, 5).withScout(5).build(),
-  portrait: makeProject().titled('Portrait').withCuts(13).with({ aspect: '9:16' }).build(),
+  'all-hidden': makeProject().titled('All hidden').withCuts(3).hidden(1, 2, 3).document(),
+  'hidden-runs': makeProject().titled('Hidden runs').withCuts(6).hidden(1, 2, 3, 5).withScout(5).document(),
+  portrait: makeProject().titled('Portrait').withCuts(13).with({ aspect: '9:16' }).document(),
   board: makeProject()
     .titled('Board')
     .withCuts(6)
     .grouped(1, 2)
     .withVo('line one', '', 'line three', '', '', '')
     .withSeconds(3, 4, undefined, 5)
-    .build(),
-  films: makeProject().titled('Films').withCuts(2).withFilm('f2', 'Version B').withCuts(3, 'f2').build(),
-  frames: makeProject().titled('Frames').withCuts(4).build(),
-  'hidden-mate': makeProject().titled('Hidden mate').withCuts(3).grouped(1, 2).hidden(2).build(),
+    .document(),
+  films: makeProject().titled('Films').withCuts(2).withFilms(2).withCuts(3, 'f2').document(),
+  frames: makeProject().titled('Frames').withCuts(4).document(),
+  'hidden-mate': makeProject().titled('Hidden mate').withCuts(3).grouped(1, 2).hidden(2).document(),
   scout: makeProject()
     .titled('Scout')
     .withCuts(3)
     .withScout(1, { focal: 35, system: 's35' })
     .withScout(2, { focal: 50, system: 'ff' })
-    .build(),
-  'scout-films': makeProject().titled('Scout films').withCuts(2).withScout(1).withFilm('f2', 'Version B').withCuts(2, 'f2').build(),
-  'nine-hidden': makeProject().titled('Nine hidden').withCuts(9).hidden(5).build(),
+    .document(),
+  'scout-films': makeProject().titled('Scout films').withFilms(2).withCuts(2).withScout(1).withCuts(2, 'f2').document(),
+  'nine-hidden': makeProject().titled('Nine hidden').withCuts(9).hidden(5).document(),
   'bad-frames': (() => {
-    const doc = makeProject().titled('Bad frames').withCuts(2).build();
+    const doc = makeProject().titled('Bad frames').withCuts(2).document();
     const cuts = doc.cuts as { imageRef?: unknown }[];
     cuts[0].imageRef = 'javascript:alert(1)';
     cuts[1].imageRef = 'data:image/png;base64,bm90IGEgcGljdHVyZQ==';
@@ -37,16 +37,7 @@ const demos = {
   })(),
 };
 
-let rig: PageRig;
-beforeAll(async () => {
-  rig = await startRig({ demos });
-});
-afterEach(async () => {
-  await rig.reset();
-});
-afterAll(async () => {
-  await rig?.close();
-});
+const rig = usePageRig({ demos });
 
 const pageLabels = (page: Page) => page.$$eval('#nuv-area .page-label', (els) => els.map((el) => el.textContent));
 const selectedDescs = (page: Page) => page.$$eval('#nuv-area .cut.sel [data-field="desc"]', (els) => els.map((el) => el.textContent));
@@ -532,7 +523,7 @@ describe('states the board must not reach', () => {
 
   test('a frame that is not a picture behaves as an empty frame box: a click picks a picture', async () => {
     const page = await openDemo(rig, 'bad-frames', 'Bad frames');
-    for (const cutId of ['f1-c1', 'f1-c2']) {
+    for (const cutId of ['c1', 'c2']) {
       const [chooser] = await Promise.all([page.waitForEvent('filechooser', { timeout: 5000 }), page.click(`[data-thumb="${cutId}"]`)]);
       expect(chooser.isMultiple()).toBe(false);
       await chooser.setFiles([]);

@@ -2,6 +2,7 @@
 // launch a fresh temporary profile (--user-data-dir), so no state leaks
 // between files; each new context has its own storage as well.
 import { chromium, type Browser, type BrowserContext, type BrowserContextOptions, type Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll } from 'vitest';
 import { startPageServer, type PageServer, type ServeOptions } from './server';
 
 const flags = [
@@ -73,5 +74,36 @@ export async function startRig(serve: ServeOptions = {}): Promise<PageRig> {
       await Promise.all(contexts.map((context) => context.close().catch(() => undefined)));
       await Promise.all([browser.close(), server.close()]);
     },
+  };
+}
+
+/** The rig of one test file: started before its first test, its pages
+ *  closed after each test, and everything closed after the last. The rig
+ *  handed back stands in for the one that exists once the tests begin. */
+export function usePageRig(serve: ServeOptions = {}): PageRig {
+  let started: PageRig | undefined;
+  const rig = (): PageRig => {
+    if (!started) throw new Error('the page rig is used before the tests started');
+    return started;
+  };
+  beforeAll(async () => {
+    started = await startRig(serve);
+  });
+  afterEach(async () => {
+    await started?.reset();
+  });
+  afterAll(async () => {
+    await started?.close();
+  });
+  return {
+    get browser() {
+      return rig().browser;
+    },
+    get server() {
+      return rig().server;
+    },
+    open: (query, options) => rig().open(query, options),
+    reset: () => rig().reset(),
+    close: () => rig().close(),
   };
 }

@@ -2,19 +2,10 @@
 // (saving and new projects do), so the tests reach them through the page's
 // debug hook.
 import type { Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
-import { startRig, type PageRig } from './browser';
+import { describe, expect, test } from 'vitest';
+import { usePageRig } from './browser';
 
-let rig: PageRig;
-beforeAll(async () => {
-  rig = await startRig();
-});
-afterEach(async () => {
-  await rig.reset();
-});
-afterAll(async () => {
-  await rig?.close();
-});
+const rig = usePageRig();
 
 type Outcome = { settled: boolean; value?: string | null };
 

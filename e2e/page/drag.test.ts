@@ -1,23 +1,14 @@
 // Reordering cards by dragging their head, with real pointer input.
 import type { Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
-import { startRig, type PageRig } from './browser';
-import { makeProject } from './fixtures';
+import { describe, expect, test } from 'vitest';
+import { usePageRig } from './browser';
+import { makeProject } from '../../ui/core/test-fixtures';
 import { cardByDesc, cutDescs, cutNumbers, openDemo } from './helpers';
 
 // Groups: [1 2] 3 [4 5]
-const demos = { drag: makeProject().titled('Drag').withCuts(5).grouped(1, 2).grouped(4, 5).build() };
+const demos = { drag: makeProject().titled('Drag').withCuts(5).grouped(1, 2).grouped(4, 5).document() };
 
-let rig: PageRig;
-beforeAll(async () => {
-  rig = await startRig({ demos });
-});
-afterEach(async () => {
-  await rig.reset();
-});
-afterAll(async () => {
-  await rig?.close();
-});
+const rig = usePageRig({ demos });
 
 const open = () => openDemo(rig, 'drag', 'Drag', '&bench');
 
@@ -48,7 +39,7 @@ const dragState = (page: Page) =>
 describe('drag to reorder', () => {
   test('a group dragged from the top onto the last cut lands after that cut’s group, and every number flashes', async () => {
     const page = await open();
-    const target = await centre(page, '[data-cut="f1-c5"] .cut-thumb');
+    const target = await centre(page, '[data-cut="c5"] .cut-thumb');
     await dragHead(page, 'f1 cut 1', target);
     const during = await dragState(page);
     expect(during.dragged).toBe('f1 cut 1');
@@ -65,14 +56,14 @@ describe('drag to reorder', () => {
 
   test('a group dragged upwards lands before the target’s group', async () => {
     const page = await open();
-    await dragHead(page, 'f1 cut 5', await centre(page, '[data-cut="f1-c3"] .cut-thumb'));
+    await dragHead(page, 'f1 cut 5', await centre(page, '[data-cut="c3"] .cut-thumb'));
     await page.mouse.up();
     expect(await cutDescs(page)).toEqual(['f1 cut 1', 'f1 cut 2', 'f1 cut 4', 'f1 cut 5', 'f1 cut 3']);
   });
 
   test('a drop onto its own continuous shot changes nothing', async () => {
     const page = await open();
-    await dragHead(page, 'f1 cut 1', await centre(page, '[data-cut="f1-c2"] .cut-thumb'));
+    await dragHead(page, 'f1 cut 1', await centre(page, '[data-cut="c2"] .cut-thumb'));
     expect((await dragState(page)).targets).toEqual(['f1 cut 2']);
     await page.mouse.up();
     expect(await cutDescs(page)).toEqual(['f1 cut 1', 'f1 cut 2', 'f1 cut 3', 'f1 cut 4', 'f1 cut 5']);
@@ -85,7 +76,7 @@ describe('drag to reorder', () => {
     await dragHead(page, 'f1 cut 3', await centre(page, '#statusbar'));
     await page.mouse.up();
     const spring = await page.evaluate(() => {
-      const card = document.querySelector<HTMLElement>('[data-cut="f1-c3"].cut')!;
+      const card = document.querySelector<HTMLElement>('[data-cut="c3"].cut')!;
       return { transition: card.style.transition, dragging: card.classList.contains('dragging') };
     });
     expect(spring).toEqual({ transition: 'transform 0.22s cubic-bezier(0.34, 1.56, 0.64, 1)', dragging: true });

@@ -2,8 +2,8 @@
 // or become markup. Every text field carries script and markup payloads, and
 // the test walks every view that shows them.
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, expect, test } from 'vitest';
-import { startRig, type PageRig } from './browser';
+import { expect, test } from 'vitest';
+import { usePageRig } from './browser';
 
 const payloads = [
   '<script>window.__pwned=(window.__pwned||0)+1</script>',
@@ -31,13 +31,7 @@ const document = {
   refPages: { tone: [{ id: 'r1', imageRef: null, title: nasty('ref'), note: nasty('note') }] },
 };
 
-let rig: PageRig;
-beforeAll(async () => {
-  rig = await startRig({ demos: { payloads: document } });
-});
-afterAll(async () => {
-  await rig?.close();
-});
+const rig = usePageRig({ demos: { payloads: document } });
 
 async function expectInert(page: Page, where: string): Promise<void> {
   const state = await page.evaluate(() => ({

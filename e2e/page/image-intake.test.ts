@@ -2,9 +2,9 @@
 // frame, picked for a frame, imported in batches, cropped, saved. Every file
 // here is a real PNG or JPEG made by the test (or a file that only pretends).
 import type { Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
-import { startRig, type PageRig } from './browser';
-import { makeProject } from './fixtures';
+import { describe, expect, test } from 'vitest';
+import { usePageRig } from './browser';
+import { makeProject } from '../../ui/core/test-fixtures';
 import { documentOf, openDemo } from './helpers';
 import { jpegFrom, solidPng, textFile } from './image-files';
 
@@ -24,7 +24,7 @@ const longScreenshot = png('long.png', solidPng(1200, 12000, [90, 90, 200, 255])
 const brokenPng = Buffer.concat([solidPng(64, 36, [1, 2, 3, 255]).subarray(0, 40), Buffer.from('cut off here')]);
 
 function projectWithFrame(title: string, aspect?: string) {
-  const doc = makeProject().titled(title).withCuts(3).with(aspect ? { aspect } : {}).build();
+  const doc = makeProject().titled(title).withCuts(3).with(aspect ? { aspect } : {}).document();
   (doc.cuts as { imageRef?: string }[])[0].imageRef = 'data:image/png;base64,' + solidPng(160, 90, [240, 200, 20, 255]).toString('base64');
   return doc;
 }
@@ -34,20 +34,11 @@ const demos = {
   tall: projectWithFrame('Tall spot', '9:16'),
   scope: projectWithFrame('Scope spot', '21:9'),
   untitled: projectWithFrame(''),
-  empty: { ...makeProject().titled('Empty').build(), cuts: [] },
-  picker: makeProject().titled('Picker').withCuts(2).withFilm('f2', 'Version B').withCuts(2, 'f2').hidden(2).build(),
+  empty: { ...makeProject().titled('Empty').document(), cuts: [] },
+  picker: makeProject().titled('Picker').withCuts(2).withFilms(2).withCuts(2, 'f2').hidden(2).document(),
 };
 
-let rig: PageRig;
-beforeAll(async () => {
-  rig = await startRig({ demos });
-});
-afterEach(async () => {
-  await rig.reset();
-});
-afterAll(async () => {
-  await rig?.close();
-});
+const rig = usePageRig({ demos });
 
 /** Opens a fixture with the debug hooks and records every alert. */
 async function open(name: string, title: string, ready = '#nuv-area [data-thumb]'): Promise<{ page: Page; alerts: string[] }> {
@@ -152,7 +143,7 @@ describe('a picture dropped on a frame', () => {
   test('a 1000 × 500 JPEG is worked at 1920 × 960, cropped on a 640 × 360 stage and stored at 1600 × 900', async () => {
     const { page } = await open('wide', 'Wide spot');
     const jpeg = await jpegFrom(page, 1000, 500, '#d02020');
-    const drop = await dropOn(page, '[data-thumb="f1-c2"]', [{ name: 'frame.jpg', mimeType: 'image/jpeg', buffer: jpeg }]);
+    const drop = await dropOn(page, '[data-thumb="c2"]', [{ name: 'frame.jpg', mimeType: 'image/jpeg', buffer: jpeg }]);
     expect(drop).toEqual({ enterAccepted: true, hotWhileOver: true, hotAfter: 0 });
 
     await page.waitForSelector('.crop-overlay .crop-img');
@@ -166,7 +157,7 @@ describe('a picture dropped on a frame', () => {
 
     await page.click('.crop-apply');
     expect(await cropShown(page)).toBe(0);
-    const frame = await frameOf(page, 'f1-c2');
+    const frame = await frameOf(page, 'c2');
     expect(frame).toMatch(/^data:image\/jpeg;base64,/);
     const picture = await inspect(page, frame!, { centre: [0.75, 0.75], corner: [0.1, 0.1] });
     // A 2:1 picture on a 16:9 stage loses a little of each side only.
@@ -176,24 +167,24 @@ describe('a picture dropped on a frame', () => {
   test('a 4000 × 6000 portrait photo becomes a 1333 × 2000 working image, cropped to its middle band', async () => {
     const { page } = await open('wide', 'Wide spot');
     const jpeg = await jpegFrom(page, 4000, 6000, '#2040d0');
-    await dropOn(page, '[data-thumb="f1-c1"]', [{ name: 'IMG_2041.jpg', mimeType: 'image/jpeg', buffer: jpeg }]);
+    await dropOn(page, '[data-thumb="c1"]', [{ name: 'IMG_2041.jpg', mimeType: 'image/jpeg', buffer: jpeg }]);
     await page.waitForSelector('.crop-overlay .crop-img');
     expect(await page.$eval('.crop-img', (img) => [(img as HTMLImageElement).naturalWidth, (img as HTMLImageElement).naturalHeight])).toEqual([1333, 2000]);
     await page.click('.crop-apply');
     // The stage shows rows 31 % to 69 % of the photo; its white quarter ends at 50 %.
-    const picture = await inspect(page, (await frameOf(page, 'f1-c1'))!, { upperLeft: [0.25, 0.25], lowerLeft: [0.25, 0.75], upperRight: [0.75, 0.25] });
+    const picture = await inspect(page, (await frameOf(page, 'c1'))!, { upperLeft: [0.25, 0.25], lowerLeft: [0.25, 0.75], upperRight: [0.75, 0.25] });
     expect([hue(picture.at.upperLeft), hue(picture.at.lowerLeft), hue(picture.at.upperRight)]).toEqual(['white', 'b', 'b']);
   });
 
   test('of several dropped files only the first picture counts; a text file alone does nothing', async () => {
     const { page, alerts } = await open('wide', 'Wide spot');
-    const before = await frameOf(page, 'f1-c3');
-    await dropOn(page, '[data-thumb="f1-c3"]', [{ name: 'notes.txt', mimeType: 'text/plain', buffer: textFile }]);
+    const before = await frameOf(page, 'c3');
+    await dropOn(page, '[data-thumb="c3"]', [{ name: 'notes.txt', mimeType: 'text/plain', buffer: textFile }]);
     await page.waitForTimeout(400);
     expect(await cropShown(page)).toBe(0);
-    expect(await frameOf(page, 'f1-c3')).toBe(before);
+    expect(await frameOf(page, 'c3')).toBe(before);
 
-    await dropOn(page, '[data-thumb="f1-c3"]', [
+    await dropOn(page, '[data-thumb="c3"]', [
       { name: 'notes.txt', mimeType: 'text/plain', buffer: textFile },
       png('1.png', red),
       png('2.png', green),
@@ -201,7 +192,7 @@ describe('a picture dropped on a frame', () => {
     ]);
     await page.waitForSelector('.crop-overlay');
     await page.click('.crop-apply');
-    expect(hue((await inspect(page, (await frameOf(page, 'f1-c3'))!)).at.centre)).toBe('r');
+    expect(hue((await inspect(page, (await frameOf(page, 'c3'))!)).at.centre)).toBe('r');
     expect(alerts).toEqual([]);
   });
 
@@ -224,7 +215,7 @@ describe('a picture dropped on a frame', () => {
     const { page, alerts } = await open('wide', 'Wide spot');
     await emulateDrawingLimit(page);
     const before = await documentOf(page);
-    await dropOn(page, '[data-thumb="f1-c2"]', [file]);
+    await dropOn(page, '[data-thumb="c2"]', [file]);
     await expect.poll(() => alerts, { timeout: 15_000 }).toEqual([message]);
     expect(await cropShown(page)).toBe(0);
     expect(await documentOf(page)).toEqual(before);
@@ -237,18 +228,18 @@ describe('the crop dialog', () => {
     ['scope', 'Scope spot', [640, 274], [1600, 686]],
   ])('%s: stage and output follow the aspect', async (name, title, stage, output) => {
     const { page } = await open(name, title);
-    await dropOn(page, '[data-thumb="f1-c2"]', [png('1.png', green)]);
+    await dropOn(page, '[data-thumb="c2"]', [png('1.png', green)]);
     await page.waitForSelector('.crop-stage');
     const box = await page.$eval('.crop-stage', (el) => [el.getBoundingClientRect().width, el.getBoundingClientRect().height]);
     expect(box).toEqual(stage);
     await page.click('.crop-apply');
-    const picture = await inspect(page, (await frameOf(page, 'f1-c2'))!);
+    const picture = await inspect(page, (await frameOf(page, 'c2'))!);
     expect([picture.width, picture.height]).toEqual(output);
   });
 
   test('zooming to 400 % and back, and dragging past the edges, never uncovers the stage', async () => {
     const { page } = await open('wide', 'Wide spot');
-    await dropOn(page, '[data-thumb="f1-c2"]', [png('1.png', solidPng(300, 300, [200, 40, 40, 255]))]);
+    await dropOn(page, '[data-thumb="c2"]', [png('1.png', solidPng(300, 300, [200, 40, 40, 255]))]);
     await page.waitForSelector('.crop-stage');
     const covered = () =>
       page.evaluate(() => {
@@ -290,12 +281,12 @@ describe('the crop dialog', () => {
 
   test('B&W shows a grey preview and stores a grey frame', async () => {
     const { page } = await open('wide', 'Wide spot');
-    await dropOn(page, '[data-thumb="f1-c2"]', [png('1.png', red)]);
+    await dropOn(page, '[data-thumb="c2"]', [png('1.png', red)]);
     await page.click('.crop-bw');
     expect(await page.$eval('.crop-bw', (b) => b.classList.contains('on'))).toBe(true);
     expect(await page.$eval('.crop-img', (img) => (img as HTMLElement).style.filter)).toBe('grayscale(1)');
     await page.click('.crop-apply');
-    const [r, g, b] = (await inspect(page, (await frameOf(page, 'f1-c2'))!)).at.centre;
+    const [r, g, b] = (await inspect(page, (await frameOf(page, 'c2'))!)).at.centre;
     expect(Math.abs(r - g) + Math.abs(g - b)).toBeLessThanOrEqual(2);
     // 0.299 · 220 + 0.587 · 30 + 0.114 · 30 ≈ 86, give or take JPEG.
     expect(Math.abs(r - 86)).toBeLessThanOrEqual(4);
@@ -308,7 +299,7 @@ describe('the crop dialog', () => {
   ])('%s closes without a change', async (_case, dismiss) => {
     const { page } = await open('wide', 'Wide spot');
     const before = await documentOf(page);
-    await dropOn(page, '[data-thumb="f1-c2"]', [png('1.png', red)]);
+    await dropOn(page, '[data-thumb="c2"]', [png('1.png', red)]);
     await page.waitForSelector('.crop-overlay');
     await dismiss(page);
     expect(await cropShown(page)).toBe(0);
@@ -318,7 +309,7 @@ describe('the crop dialog', () => {
 
   test('"Replace image" swaps the picture and starts over; an unreadable file keeps the dialog', async () => {
     const { page, alerts } = await open('wide', 'Wide spot');
-    await dropOn(page, '[data-thumb="f1-c2"]', [png('1.png', red)]);
+    await dropOn(page, '[data-thumb="c2"]', [png('1.png', red)]);
     await page.waitForSelector('.crop-overlay');
     await page.fill('.crop-zoom', '300');
 
@@ -330,7 +321,7 @@ describe('the crop dialog', () => {
     await page.waitForFunction(() => (document.querySelector('.crop-img') as HTMLImageElement).naturalWidth === 1920);
     expect(await page.$eval('.crop-zoom', (s) => (s as HTMLInputElement).value)).toBe('100');
     await page.click('.crop-apply');
-    expect(hue((await inspect(page, (await frameOf(page, 'f1-c2'))!)).at.centre)).toBe('g');
+    expect(hue((await inspect(page, (await frameOf(page, 'c2'))!)).at.centre)).toBe('g');
   });
 });
 
@@ -357,16 +348,16 @@ const hostCalls = (page: Page) => page.evaluate(() => (window as unknown as { ho
 describe('clicking a frame and saving', () => {
   test('a frame without a picture asks for a file, then crops it', async () => {
     const { page } = await open('wide', 'Wide spot');
-    await choose(page, () => page.click('[data-thumb="f1-c3"]'), [png('3.png', blue)]);
+    await choose(page, () => page.click('[data-thumb="c3"]'), [png('3.png', blue)]);
     await page.waitForSelector('.crop-overlay');
     await page.click('.crop-apply');
-    expect(hue((await inspect(page, (await frameOf(page, 'f1-c3'))!)).at.centre)).toBe('b');
+    expect(hue((await inspect(page, (await frameOf(page, 'c3'))!)).at.centre)).toBe('b');
   });
 
   test('a frame with a picture re-crops it; "Save image" writes the crop and says so for a moment', async () => {
     const { page } = await open('wide', 'Wide spot');
     await fakeHost(page, '/home/producer/Pictures/frame.jpg');
-    await page.click('[data-thumb="f1-c1"]');
+    await page.click('[data-thumb="c1"]');
     await page.waitForSelector('.crop-overlay');
     await page.click('.crop-save');
     await expect.poll(() => page.$eval('.crop-save', (b) => [b.textContent, (b as HTMLButtonElement).disabled])).toEqual(['Saved to Photos', true]);
@@ -384,7 +375,7 @@ describe('clicking a frame and saving', () => {
   test('a cancelled save dialog writes nothing and shows no feedback', async () => {
     const { page } = await open('untitled', '');
     await fakeHost(page, null);
-    await page.click('[data-thumb="f1-c1"]');
+    await page.click('[data-thumb="c1"]');
     await page.click('.crop-save');
     await expect.poll(() => hostCalls(page).then((calls) => calls.length)).toBe(1);
     const calls = await hostCalls(page);
@@ -396,12 +387,12 @@ describe('clicking a frame and saving', () => {
   test('"⬇" on a frame saves it under the project title and the shot number', async () => {
     const { page } = await open('wide', 'Wide spot');
     await fakeHost(page, '/tmp/out.png');
-    await page.hover('[data-thumb="f1-c1"]');
-    await page.click('[data-thumb="f1-c1"] [data-saveimg]');
+    await page.hover('[data-thumb="c1"]');
+    await page.click('[data-thumb="c1"] [data-saveimg]');
     await expect.poll(() => hostCalls(page).then((calls) => calls.length)).toBe(2);
     const calls = await hostCalls(page);
     expect(calls[0].args).toEqual({ options: { title: 'Save image', defaultPath: 'Wide spot_CUT01.png' } });
-    const frame = (await frameOf(page, 'f1-c1'))!;
+    const frame = (await frameOf(page, 'c1'))!;
     expect(calls[1].args).toEqual({ path: '/tmp/out.png', b64: frame.slice(frame.indexOf(',') + 1) });
     expect(await cropShown(page)).toBe(0);
   });
@@ -431,10 +422,10 @@ describe('transparent pictures', () => {
   test('a line drawing with a transparent middle becomes a frame on white, not black', async () => {
     const { page, alerts } = await open('wide', 'Wide spot');
     await emulateDrawingLimit(page);
-    await dropOn(page, '[data-thumb="f1-c2"]', [await outlinePng(page, 800, 450)]);
+    await dropOn(page, '[data-thumb="c2"]', [await outlinePng(page, 800, 450)]);
     await page.waitForSelector('.crop-overlay');
     await page.click('.crop-apply');
-    const picture = await inspect(page, (await frameOf(page, 'f1-c2'))!, { centre: [0.5, 0.5], quarter: [0.25, 0.25], edge: [0.002, 0.5] });
+    const picture = await inspect(page, (await frameOf(page, 'c2'))!, { centre: [0.5, 0.5], quarter: [0.25, 0.25], edge: [0.002, 0.5] });
     expect([hue(picture.at.centre), hue(picture.at.quarter)]).toEqual(['white', 'white']);
     expect(Math.max(...picture.at.edge)).toBeLessThan(60);
     expect(alerts).toEqual([]);
@@ -478,7 +469,7 @@ describe('what the desktop says about a failure', () => {
         shell: (name) => Promise.resolve(name === 'dialog_save' ? '/mnt/card/frame.jpg' : null),
       };
     });
-    await page.click('[data-thumb="f1-c1"]');
+    await page.click('[data-thumb="c1"]');
     await page.click('.crop-save');
     await expect.poll(() => alerts.length).toBe(1);
     expect(alerts).toEqual([message]);
@@ -541,12 +532,12 @@ const cells = (page: Page) =>
 describe('the cut picker', () => {
   test('lists every cut film by film, hidden ones too, and answers the ticked ones that exist, in document order', async () => {
     const { page } = await open('picker', 'Picker');
-    await openPicker(page, ['f2-c2', 'deleted-long-ago', 'f1-c1']);
+    await openPicker(page, ['c4', 'deleted-long-ago', 'c1']);
     expect(await cells(page)).toEqual(['# Version A', 'CUT A-01 ✓', 'CUT Hidden', '# Version B', 'CUT B-01', 'CUT B-02 ✓']);
-    await page.click('.cutpick-cell[data-pickcut="f1-c2"]');
-    await page.click('.cutpick-cell[data-pickcut="f2-c2"]');
+    await page.click('.cutpick-cell[data-pickcut="c2"]');
+    await page.click('.cutpick-cell[data-pickcut="c4"]');
     await page.click('.cutpick-ok');
-    expect(await picked(page)).toEqual({ settled: true, value: ['f1-c1', 'f1-c2'] });
+    expect(await picked(page)).toEqual({ settled: true, value: ['c1', 'c2'] });
     expect(await page.$$('.cutpick-overlay')).toHaveLength(0);
   });
 
@@ -555,7 +546,7 @@ describe('the cut picker', () => {
     ['the backdrop', (page: Page) => page.mouse.click(3, 3)],
   ])('%s answers nothing', async (_case, dismiss) => {
     const { page } = await open('picker', 'Picker');
-    await openPicker(page, ['f1-c1']);
+    await openPicker(page, ['c1']);
     await dismiss(page);
     expect(await picked(page)).toEqual({ settled: true, value: null });
   });
@@ -567,7 +558,8 @@ describe('the cut picker', () => {
       'No shots in this project yet.\nUse “+ Import frames” (bottom left) to bring in frames exported from other tools.',
     );
     await choose(page, () => page.click('.cutpick-import'), [png('b.png', green), png('a.png', red)]);
-    await expect.poll(() => cells(page)).toEqual(['CUT 01 ✓', 'CUT 02 ✓']);
+    // Decoding two pictures can take longer than a poll's default second on a busy machine.
+    await expect.poll(() => cells(page), { timeout: 15_000 }).toEqual(['CUT 01 ✓', 'CUT 02 ✓']);
     const ids = ((await documentOf(page)).cuts as { id: string }[]).map((cut) => cut.id);
     await page.click('.cutpick-ok');
     expect(await picked(page)).toEqual({ settled: true, value: ids });

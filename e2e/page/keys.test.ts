@@ -1,25 +1,16 @@
 // Keyboard shortcuts while editing and while not, plain-text paste, and stray
 // file drops.
 import type { Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
-import { startRig, type PageRig } from './browser';
-import { makeProject } from './fixtures';
+import { describe, expect, test } from 'vitest';
+import { usePageRig } from './browser';
+import { makeProject } from '../../ui/core/test-fixtures';
 import { cardByDesc, cutDescs, documentOf, openDemo } from './helpers';
 
 const demos = {
-  keys: makeProject().titled('Keys').withCuts(4).withFilm('f2', 'Version B').withCuts(2, 'f2').build(),
+  keys: makeProject().titled('Keys').withCuts(4).withFilms(2).withCuts(2, 'f2').document(),
 };
 
-let rig: PageRig;
-beforeAll(async () => {
-  rig = await startRig({ demos });
-});
-afterEach(async () => {
-  await rig.reset();
-});
-afterAll(async () => {
-  await rig?.close();
-});
+const rig = usePageRig({ demos });
 
 const open = (query = '') => openDemo(rig, 'keys', 'Keys', '&bench' + query);
 const selectCut = (page: Page, n: number, modifiers: ('Control' | 'Shift')[] = []) => cardByDesc(page, `f1 cut ${n}`).locator('.cut-no').click({ modifiers });
@@ -75,7 +66,7 @@ describe('while not editing', () => {
 
   test('the storyboard keys do nothing in another chapter', async () => {
     const page = await open('&chap=agenda');
-    await page.evaluate(() => globalThis.__nuvDebug!.store.select('f1-c1'));
+    await page.evaluate(() => globalThis.__nuvDebug!.store.select('c1'));
     for (const key of ['Enter', 'Delete', 'Backspace', 'Control+d']) await page.keyboard.press(key);
     const doc = await documentOf(page);
     expect(doc.cuts).toHaveLength(6);
@@ -150,7 +141,7 @@ describe('while editing text', () => {
 describe('paste and drop', () => {
   test('pasting into editable text inserts the plain text only', async () => {
     const page = await open();
-    const desc = page.locator('[data-cut="f1-c1"][data-field="desc"]');
+    const desc = page.locator('[data-cut="c1"][data-field="desc"]');
     await desc.click();
     await page.keyboard.press('End');
     await page.evaluate(() => {

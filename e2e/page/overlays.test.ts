@@ -2,24 +2,15 @@
 // only the topmost one, and a drag that ends over the backdrop is not a click
 // on it.
 import type { Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
-import { startRig, type PageRig } from './browser';
-import { makeProject } from './fixtures';
+import { describe, expect, test } from 'vitest';
+import { usePageRig } from './browser';
+import { makeProject } from '../../ui/core/test-fixtures';
 import { documentOf, openDemo } from './helpers';
 import { solidPng } from './image-files';
 
-const demos = { frames: makeProject().titled('Frames').withCuts(2).build() };
+const demos = { frames: makeProject().titled('Frames').withCuts(2).document() };
 
-let rig: PageRig;
-beforeAll(async () => {
-  rig = await startRig({ demos });
-});
-afterEach(async () => {
-  await rig.reset();
-});
-afterAll(async () => {
-  await rig?.close();
-});
+const rig = usePageRig({ demos });
 
 const count = (page: Page, selector: string) => page.$$eval(selector, (els) => els.length);
 
@@ -80,7 +71,7 @@ describe('the backdrop', () => {
   test('moving the picture in the crop dialog and letting go over the backdrop keeps the dialog and the crop', async () => {
     const page = await openDemo(rig, 'frames', 'Frames', '&bench');
     await page.click('.chap[data-chapter="storyboard"]');
-    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('[data-thumb="f1-c1"]')]);
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('[data-thumb="c1"]')]);
     await chooser.setFiles([{ name: 'square.png', mimeType: 'image/png', buffer: solidPng(300, 300, [200, 40, 40, 255]) }]);
     await page.waitForSelector('.crop-stage');
     const stage = (await page.locator('.crop-stage').boundingBox())!;
@@ -104,7 +95,7 @@ describe('the backdrop', () => {
     expect((await documentOf(page)).cuts[0].imageRef).toMatch(/^data:image\/jpeg/);
 
     // A press and release on the backdrop itself still cancels.
-    await page.click('[data-thumb="f1-c1"]');
+    await page.click('[data-thumb="c1"]');
     await page.waitForSelector('.crop-stage');
     await page.mouse.click(10, 890);
     expect(await count(page, '.crop-overlay')).toBe(0);

@@ -8,8 +8,8 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import type { Dialog, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { startRig, type PageRig } from './browser';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { usePageRig } from './browser';
 
 const nuv = resolve(import.meta.dirname, '../../build/nuv');
 const httpBridge = resolve(import.meta.dirname, '../../build/tests/nuv_http_bridge');
@@ -18,7 +18,7 @@ const home = join(work, 'home');
 const answers = join(work, 'answers.jsonl');
 const incoming = join(work, 'incoming');
 
-let rig: PageRig;
+const rig = usePageRig();
 let host: ChildProcess;
 let bridge: { url: string; token: string };
 let documents: string;
@@ -105,7 +105,6 @@ beforeAll(async () => {
   mkdirSync(home, { recursive: true });
   mkdirSync(incoming, { recursive: true });
   writeFileSync(answers, '');
-  rig = await startRig();
   host = spawn(httpBridge, [rig.server.url, '--dialog-answers', answers], {
     stdio: ['ignore', 'pipe', 'inherit'],
     env: { ...process.env, HOME: home, XDG_DATA_HOME: join(home, '.local/share'), XDG_CONFIG_HOME: join(home, '.config') },
@@ -120,13 +119,8 @@ beforeAll(async () => {
   appData = ((await hostShell('resolve_dir', { directory: 14 })) as string).replace(/\/+$/, '');
 });
 
-afterEach(async () => {
-  await rig.reset();
-});
-
-afterAll(async () => {
+afterAll(() => {
   host?.kill('SIGTERM');
-  await rig?.close();
 });
 
 describe('start-up on a tablet', () => {

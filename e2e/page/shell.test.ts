@@ -1,11 +1,11 @@
 // The main window as a user meets it: top bar, sidebar, status line, theme,
 // cover and agenda, and the start parameters.
-import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
-import { startRig, type PageRig } from './browser';
-import { makeProject, tinyPng } from './fixtures';
+import { describe, expect, test } from 'vitest';
+import { usePageRig } from './browser';
+import { makeProject, tinyPng } from '../../ui/core/test-fixtures';
 import { openDemo, statusText } from './helpers';
 
-const twoFilms = makeProject().titled('Two films').withCuts(3).hidden(2).withFilm('f2', 'Version B').withCuts(2, 'f2');
+const twoFilms = makeProject().titled('Two films').withCuts(3).hidden(2).withFilms(2).withCuts(2, 'f2');
 const withDay = makeProject()
   .titled('Shoot day')
   .withCuts(1)
@@ -32,23 +32,14 @@ const noDays = makeProject().titled('No days').withCuts(1).with({ days: [] });
 const scheduleMode = makeProject().titled('Call sheet only').withCuts(2).with({ mode: 'schedule' });
 const ownLogo = makeProject().titled('Own logo').withCuts(1).with({ meta: { title: 'Own logo', client: 'Acme', logo: tinyPng } });
 
-let rig: PageRig;
-beforeAll(async () => {
-  rig = await startRig({
-    demos: {
-      'two-films': twoFilms.build(),
-      'shoot-day': withDay.build(),
-      'no-days': noDays.build(),
-      'schedule-mode': scheduleMode.build(),
-      'own-logo': ownLogo.build(),
-    },
-  });
-});
-afterEach(async () => {
-  await rig.reset();
-});
-afterAll(async () => {
-  await rig?.close();
+const rig = usePageRig({
+  demos: {
+    'two-films': twoFilms.document(),
+    'shoot-day': withDay.document(),
+    'no-days': noDays.document(),
+    'schedule-mode': scheduleMode.document(),
+    'own-logo': ownLogo.document(),
+  },
 });
 
 describe('top bar', () => {

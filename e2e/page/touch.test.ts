@@ -1,27 +1,18 @@
 // Tablet behaviour with touch input: long-press selection, touch-select mode,
 // the zoom rule and the touch-only undo buttons.
 import type { CDPSession, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
-import { startRig, type OpenOptions, type PageRig } from './browser';
-import { makeProject } from './fixtures';
+import { describe, expect, test } from 'vitest';
+import { usePageRig, type OpenOptions } from './browser';
+import { makeProject } from '../../ui/core/test-fixtures';
 import { cardByDesc, cutDescs, openDemo, statusText, toolbarText } from './helpers';
 
 const demos = {
-  touch: makeProject().titled('Touch').withCuts(5).build(),
-  'touch-scout': makeProject().titled('Touch scout').withCuts(2).withScout(1).build(),
+  touch: makeProject().titled('Touch').withCuts(5).document(),
+  'touch-scout': makeProject().titled('Touch scout').withCuts(2).withScout(1).document(),
 };
 const tablet: OpenOptions = { hasTouch: true, tablet: true };
 
-let rig: PageRig;
-beforeAll(async () => {
-  rig = await startRig({ demos });
-});
-afterEach(async () => {
-  await rig.reset();
-});
-afterAll(async () => {
-  await rig?.close();
-});
+const rig = usePageRig({ demos });
 
 async function centreOf(page: Page, selector: string) {
   const box = (await page.locator(selector).first().boundingBox())!;
@@ -50,7 +41,7 @@ const tap = async (page: Page, selector: string) => {
   await page.touchscreen.tap(p.x, p.y);
 };
 const selected = (page: Page) => page.$$eval('#nuv-area .cut.sel [data-field="desc"]', (els) => els.map((el) => el.textContent));
-const frame = (n: number) => `[data-cut="f1-c${n}"] .cut-thumb`;
+const frame = (n: number) => `[data-cut="c${n}"] .cut-thumb`;
 
 describe('long press and touch selection', () => {
   test('a long press starts touch selection; taps then toggle cards in place; tapping the only one left ends it', async () => {
@@ -66,7 +57,7 @@ describe('long press and touch selection', () => {
     expect(await selected(page)).toEqual(['f1 cut 2', 'f1 cut 4']);
     expect(await toolbarText(page)).toMatch(/^2 selected Link as one group Delete selected Done/);
     // Texts do not take taps in this mode: a tap on a description picks the card.
-    await tap(page, '[data-cut="f1-c5"] [data-field="desc"]');
+    await tap(page, '[data-cut="c5"] [data-field="desc"]');
     expect(await selected(page)).toEqual(['f1 cut 2', 'f1 cut 4', 'f1 cut 5']);
     expect(await page.evaluate(() => document.activeElement?.getAttribute('data-field') ?? null)).toBeNull();
     await tap(page, frame(5));
@@ -96,8 +87,8 @@ describe('long press and touch selection', () => {
     const page = await openDemo(rig, 'touch', 'Touch', '&bench', tablet);
     await page.evaluate(() => {
       const store = globalThis.__nuvDebug!.store;
-      store.select('f1-c1');
-      store.toggleSelect('f1-c3');
+      store.select('c1');
+      store.toggleSelect('c3');
     });
     expect(await selected(page)).toEqual(['f1 cut 1', 'f1 cut 3']);
     await longPress(page, frame(3));
@@ -114,7 +105,7 @@ describe('long press and touch selection', () => {
     const page = await openDemo(rig, 'touch', 'Touch', '', tablet);
     const cdp = await page.context().newCDPSession(page);
     const touch = fingers(cdp);
-    const where = kind === 'head' ? '[data-cut="f1-c2"] .cut-no' : kind === 'text' ? '[data-cut="f1-c2"] [data-field="desc"]' : frame(2);
+    const where = kind === 'head' ? '[data-cut="c2"] .cut-no' : kind === 'text' ? '[data-cut="c2"] [data-field="desc"]' : frame(2);
     const p = await centreOf(page, where);
     await touch.down(p);
     if (kind === 'move') await touch.move({ x: p.x + 6, y: p.y + 5 });

@@ -13,6 +13,7 @@ export type { CutLabel } from './numbering';
 export { parseClock, formatClock, blockTimes, addDaysToDate } from './clock';
 export type { BlockTime } from './clock';
 export { ProjectStore, readFlag, parseSeconds, splitPassengers, undoLimit } from './store';
+export { History } from './history';
 export type { Listener, Mutator, PackageCut, PackageFilm, ImportedFilms, ScoutMatch, ScoutExtra, CutTextKey, MetaTextKey, BlockTextKey, CallGroupKey, VehicleKey, ContactKey, RefTextKey, MilestoneDateKey, ShiftMode } from './store';
 export { catalogues, chapterCaption, chooseLanguage, currentLang, initLanguage, languages, setLanguage, tr, trFormat } from './i18n';
 export type { ChapterCaption, ChapterCaptionRow, FormatValues, InitLanguageOptions, Lang } from './i18n';

@@ -161,6 +161,28 @@ describe('normalizeProject', () => {
     expect((p.refPages as Record<string, unknown>).polluted).toBeUndefined();
     expect(Object.keys(p.refPages)).toEqual(['__proto__', 'tone']);
   });
+
+  it('copies free-form values nested far deeper than the call stack allows', () => {
+    // A hand-made document can nest without limit; JSON.parse accepts it.
+    const depth = 100_000;
+    const nested = (leaf: unknown) => {
+      let value: unknown = leaf;
+      for (let i = 0; i < depth; i++) value = i % 2 ? { next: value } : [value];
+      return value;
+    };
+    const input = { cuts: [{ id: 'c1', scoutMeta: { focal: 35, extra: nested('bottom') } }], refPages: { tone: [{ id: 'r1', more: nested(7) }] } };
+    const p = normalizeProject(input);
+    let reached: unknown = (p.cuts[0].scoutMeta as Record<string, unknown>).extra;
+    let original: unknown = input.cuts[0].scoutMeta.extra;
+    let shared = 0;
+    for (let i = depth - 1; i >= 0; i--) {
+      if (reached === original) shared++;
+      reached = i % 2 ? (reached as { next: unknown }).next : (reached as unknown[])[0];
+      original = i % 2 ? (original as { next: unknown }).next : (original as unknown[])[0];
+    }
+    expect([shared, reached]).toEqual([0, 'bottom']);
+    expect((p.refPages.tone[0] as unknown) === input.refPages.tone[0]).toBe(false);
+  });
 });
 
 // Project-shaped JSON with random values in every slot, so that the deeper

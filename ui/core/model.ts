@@ -183,19 +183,58 @@ function or<T>(value: unknown, fallback: T): T {
 /** A fresh copy of a JSON-like value: objects and arrays are copied, strings
  *  and other leaves are shared. A "__proto__" key stays an ordinary key. */
 export function copyJsonLike<T>(value: T): T {
+  return copyNested(value, 0);
+}
+
+/** Nesting that plain recursion copies; anything deeper continues with its
+ *  own stack, since free-form values from a hand-made or hostile document may
+ *  be nested far deeper than the call stack allows. */
+const recursionDepth = 256;
+
+function copyNested<T>(value: T, depth: number): T {
   if (typeof value !== 'object' || value === null) return value;
+  if (depth >= recursionDepth) return copyWithOwnStack(value);
   if (Array.isArray(value)) {
     const out = new Array(value.length);
-    for (let i = 0; i < value.length; i++) out[i] = copyJsonLike(value[i]);
+    for (let i = 0; i < value.length; i++) out[i] = copyNested(value[i], depth + 1);
     return out as T;
   }
   const out: Record<string, unknown> = {};
-  for (const key of Object.keys(value)) {
-    const item = copyJsonLike((value as Record<string, unknown>)[key]);
-    if (key === '__proto__') Object.defineProperty(out, key, { value: item, enumerable: true, writable: true, configurable: true });
-    else out[key] = item;
-  }
+  for (const key of Object.keys(value)) setCopied(out, key, copyNested((value as Record<string, unknown>)[key], depth + 1));
   return out as T;
+}
+
+function setCopied(out: Record<string, unknown>, key: string, item: unknown): void {
+  if (key === '__proto__') Object.defineProperty(out, key, { value: item, enumerable: true, writable: true, configurable: true });
+  else out[key] = item;
+}
+
+function copyWithOwnStack<T extends object>(value: T): T {
+  const root = emptyLike(value);
+  const pending: [object, Record<string, unknown> | unknown[]][] = [[value, root]];
+  for (let next = pending.pop(); next; next = pending.pop()) {
+    const [source, target] = next;
+    if (Array.isArray(source)) {
+      const out = target as unknown[];
+      for (let i = 0; i < source.length; i++) out[i] = copyStep(source[i], pending);
+      continue;
+    }
+    const out = target as Record<string, unknown>;
+    for (const key of Object.keys(source)) setCopied(out, key, copyStep((source as Record<string, unknown>)[key], pending));
+  }
+  return root as T;
+}
+
+function emptyLike(value: object): Record<string, unknown> | unknown[] {
+  return Array.isArray(value) ? new Array(value.length) : {};
+}
+
+/** A leaf as it is; an object or array as an empty copy queued for filling. */
+function copyStep(value: unknown, pending: [object, Record<string, unknown> | unknown[]][]): unknown {
+  if (typeof value !== 'object' || value === null) return value;
+  const copy = emptyLike(value);
+  pending.push([value, copy]);
+  return copy;
 }
 
 function normalizeFilms(input: unknown): Film[] {

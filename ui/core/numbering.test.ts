@@ -24,22 +24,22 @@ describe('regroupCuts', () => {
   });
 
   it('treats a group as one across films', () => {
-    const project = makeProject().withFilms(2).withCuts(2, 'f1').withCuts(1, 'f2').groupedAt(1, 3).build();
+    const project = makeProject().withFilms(2).withCuts(2, 'f1').withCuts(1, 'f2').grouped(1, 3).build();
     expect(regroupCuts(project.cuts).map((c) => c.id)).toEqual(['c1', 'c3', 'c2']);
   });
 });
 
 describe('cutLabels', () => {
   it.each([
-    { name: 'groups of 1, 1, 3, 1', fixture: makeProject().withCuts(6).grouped(3, 5), labels: ['01', '02', '03-1', '03-2', '03-3', '04'] },
+    { name: 'groups of 1, 1, 3, 1', fixture: makeProject().withCuts(6).grouped(3, 4, 5), labels: ['01', '02', '03-1', '03-2', '03-3', '04'] },
     {
       name: 'hiding 03-2 renumbers the rest of the shot',
-      fixture: makeProject().withCuts(6).grouped(3, 5).hidden(4),
+      fixture: makeProject().withCuts(6).grouped(3, 4, 5).hidden(4),
       labels: ['01', '02', '03-1', '隱藏', '03-2', '04'],
     },
     { name: 'hiding the only member of 02 makes 03 the new 02', fixture: makeProject().withCuts(3).hidden(2), labels: ['01', '隱藏', '02'] },
     { name: 'a group of only hidden cuts takes no number', fixture: makeProject().withCuts(4).grouped(2, 3).hidden(2, 3), labels: ['01', '隱藏', '隱藏', '02'] },
-    { name: 'a split group a, b, a numbers a first', fixture: makeProject().withCuts(3).groupedAt(1, 3), labels: ['01-1', '02', '01-2'] },
+    { name: 'a split group a, b, a numbers a first', fixture: makeProject().withCuts(3).grouped(1, 3), labels: ['01-1', '02', '01-2'] },
     { name: 'two films restart at 01 with letters', fixture: makeProject().withFilms(2).withCuts(3, 'f1').grouped(2, 3).withCuts(2, 'f2'), labels: ['A-01', 'A-02-1', 'A-02-2', 'B-01', 'B-02'] },
     { name: 'an empty second film still makes the project multi-film', fixture: makeProject().withFilms(2).withCuts(2, 'f1'), labels: ['A-01', 'A-02'] },
     { name: 'more than 99 groups get three digits', fixture: makeProject().withCuts(100), labels: null },
@@ -50,7 +50,7 @@ describe('cutLabels', () => {
   });
 
   it('reports sub positions and group sizes', () => {
-    const project = makeProject().withCuts(4).grouped(2, 4).hidden(3).build();
+    const project = makeProject().withCuts(4).grouped(2, 3, 4).hidden(3).build();
     const labels = cutLabels(project.cuts, project.films);
     expect(labels.get('c1')).toEqual({ main: '01', sub: null, label: '01', groupSize: 1 });
     expect(labels.get('c2')).toEqual({ main: '02', sub: 1, label: '02-1', groupSize: 2 });
@@ -66,7 +66,7 @@ describe('cutLabels', () => {
   });
 
   it('labels every cut even when the order is a fresh regroup away', () => {
-    const project = makeProject().withCuts(5).groupedAt(2, 5).build();
+    const project = makeProject().withCuts(5).grouped(2, 5).build();
     expect(cutOrder(project)).toEqual(['c1', 'c2', 'c3', 'c4', 'c5']);
     expect(labelsOf(project)).toEqual(['01', '02-1', '03', '04', '02-2']);
   });

@@ -82,12 +82,12 @@ describe('ProjectStore: kinds of operation', () => {
     { name: 'a direct edit renders, then saves', run: (s) => s.editMeta('title', 'New'), calls: ['render', 'change'], steps: 1 },
     { name: 'a view change only renders', run: (s) => s.select('c1'), calls: ['render'], steps: 0 },
     { name: 'a silent toggle does nothing visible', run: (s) => s.toggleSelect('c1', true), calls: [], steps: 0 },
-    { name: 'an unchanged text records nothing', run: (s) => s.editField('c1', 'desc', 'shot 1'), calls: [], steps: 0 },
+    { name: 'an unchanged text records nothing', run: (s) => s.editField('c1', 'desc', 'f1 cut 1'), calls: [], steps: 0 },
     { name: 'a text edit of a missing cut records nothing', run: (s) => s.editField('zz', 'desc', 'x'), calls: [], steps: 0 },
     { name: 'an unchanged picture records nothing', run: (s) => s.setImage('c1', null), calls: [], steps: 0 },
     { name: 'deleting the last film is refused', run: (s) => s.deleteFilm('f1'), calls: [], steps: 0 },
     { name: 'a blank film name only re-renders', run: (s) => s.renameFilm('f1', '   '), calls: ['render'], steps: 0 },
-    { name: 'an unchanged title records nothing', run: (s) => s.editMeta('title', '未命名案子'), calls: [], steps: 0 },
+    { name: 'an unchanged title records nothing', run: (s) => s.editMeta('title', 'Fixture project'), calls: [], steps: 0 },
     { name: 'the same mode records nothing', run: (s) => s.setMode('ppm'), calls: [], steps: 0 },
     { name: 'grouping a whole shot again records nothing', run: (s) => s.groupCuts(['c2', 'c3']), calls: [], steps: 0 },
     { name: 'a bad call time only re-renders', run: (s) => s.setDayCallTime('25:00'), calls: ['render'], steps: 0 },
@@ -239,7 +239,7 @@ describe('ProjectStore: history', () => {
     expect(snap.days[0].rundown[0].cutIds).not.toBe(live.days[0].rundown[0].cutIds);
     expect(snap.refPages.tone[0]).not.toBe(live.refPages.tone[0]);
     expect(snap.meta).not.toBe(live.meta);
-    expect(snap.cuts[1].desc).toBe('shot 2');
+    expect(snap.cuts[1].desc).toBe('f1 cut 2');
   });
 
   it('keeps the key order of the document through undo', () => {
@@ -268,7 +268,7 @@ describe('ProjectStore: cuts', () => {
   });
 
   it('leaves the rest of an old group together when some members leave it', () => {
-    const store = makeProject().withCuts(4).grouped(1, 3).store();
+    const store = makeProject().withCuts(4).grouped(1, 2, 3).store();
     store.groupCuts(['c3', 'c4']);
     expect(labels(store)).toEqual(['01-1', '01-2', '02-1', '02-2']);
   });
@@ -284,7 +284,7 @@ describe('ProjectStore: cuts', () => {
   });
 
   it.each([
-    { name: 'after the whole shot when given its first member', fixture: makeProject().withCuts(4).grouped(1, 3), after: 'c1', expected: 3 },
+    { name: 'after the whole shot when given its first member', fixture: makeProject().withCuts(4).grouped(1, 2, 3), after: 'c1', expected: 3 },
     { name: 'after the last cut of the current film when given nothing', fixture: makeProject().withFilms(2).withCuts(2, 'f1').withCuts(2, 'f2'), after: null, expected: 2 },
     { name: 'after the last cut of the film when the cut is gone', fixture: makeProject().withCuts(2), after: 'gone', expected: 2 },
     { name: 'at the end when the film has no cuts', fixture: makeProject().withFilms(2).withCuts(2, 'f2'), after: null, expected: 2 },
@@ -330,6 +330,28 @@ describe('ProjectStore: cuts', () => {
     expect(store.undoStack).toHaveLength(1);
   });
 
+  it.each<[string, (s: ProjectStore) => boolean]>([
+    ['deleteCut', (s) => s.deleteCut('c1')],
+    ['deleteCuts', (s) => s.deleteCuts(['c1'])],
+  ])('%s removes one cut where a hand-made document gives two the same id', (_name, remove) => {
+    // Film f1 holds two cuts both called c1; film f2 holds c3.
+    const store = makeProject().withFilms(2).withCuts(2, 'f1').cutWith(2, { id: 'c1', desc: 'twin' }).withCuts(1, 'f2').store();
+    expect(remove(store)).toBe(true);
+    expect(store.get().cuts.map((c) => [c.id, c.filmId, c.desc])).toEqual([
+      ['c1', 'f1', 'twin'],
+      ['c3', 'f2', 'f2 cut 1'],
+    ]);
+    expect(store.undoStack).toHaveLength(1);
+  });
+
+  it('never leaves a project without cuts when every cut shares one id', () => {
+    const store = makeProject().withCuts(2).cutWith(2, { id: 'c1' }).store();
+    expect(store.deleteCut('c1')).toBe(true);
+    expect(store.deleteCut('c1')).toBe(false);
+    expect(store.deleteCuts(['c1'])).toBe(false);
+    expect(cutOrder(store.get())).toEqual(['c1']);
+  });
+
   it('deletes several cuts at once and clears the selection', () => {
     const store = makeProject().withCuts(4).store();
     store.select('c2');
@@ -346,7 +368,7 @@ describe('ProjectStore: cuts', () => {
   });
 
   it('dissolves a continuous shot into single shots', () => {
-    const store = makeProject().withCuts(3).grouped(1, 3).store();
+    const store = makeProject().withCuts(3).grouped(1, 2, 3).store();
     store.dissolveGroup('c2');
     expect(labels(store)).toEqual(['01', '02', '03']);
     store.dissolveGroup('c2');
@@ -460,7 +482,7 @@ describe('ProjectStore: films', () => {
     initLanguage({ lang: 'en' });
     const store = makeProject().withCuts(1).store();
     const id = store.addFilm();
-    expect(store.get().films.map((f) => f.name)).toEqual(['A路', 'Version B']);
+    expect(store.get().films.map((f) => f.name)).toEqual(['Version A', 'Version B']);
     expect(store.currentFilmId).toBe(id);
     expect(store.currentFilm().id).toBe(id);
   });
@@ -955,7 +977,10 @@ describe('ProjectStore: undo and redo restore exactly', () => {
         const states: Project[] = [structuredClone(store.get())];
         for (const [name, ...args] of ops) {
           const before = touched;
-          (store as unknown as Record<string, (...a: unknown[]) => void>)[name](...args);
+          const report = (store as unknown as Record<string, (...a: unknown[]) => unknown>)[name](...args);
+          // Each document operation tells its caller whether it recorded a
+          // step: a flag, or the new id (undefined when nothing was made).
+          if (name !== 'select') expect(typeof report === 'boolean' ? report : report !== undefined).toBe(touched > before);
           if (touched > before) {
             expect(touched).toBe(before + 1);
             // A recorded step is a real change: no-ops record nothing.

@@ -1,100 +1,55 @@
 // The one document store of the page. Every change to the open project is a
-// named operation here; each records an undo step and tells the views (render
-// listeners) and the autosave (change listeners). View state that is not part
-// of the document (current film, day, chapter, selection, display switches)
-// lives here too and is never saved.
+// named operation here: the operation decides (a function of `ops/`), the
+// store records the undo step (`history.ts`), makes the change and tells the
+// views (render listeners) and the autosave (change listeners). View state
+// that is not part of the document (current film, day, chapter, selection,
+// display switches) lives here too and is never saved.
+//
+// Every document operation reports whether it recorded a step: `true` or
+// `false`, or for an operation that yields a new id, the id (undefined when
+// nothing was made). Callers never compare the document to find out.
 
-import { addDaysToDate } from './clock';
 import { environment } from './env';
-import { currentLang, tr, trFormat } from './i18n';
-import {
-  copyJsonLike,
-  filmLetter,
-  newId,
-  type CallGroup,
-  type Contact,
-  type Cut,
-  type Film,
-  type ImageRef,
-  type Milestone,
-  type Project,
-  type ProjectMode,
-  type RefItem,
-  type RundownBlock,
-  type ScoutMeta,
-  type ShootDay,
-  type SketchRecord,
-  type Vehicle,
-} from './model';
+import { currentLang } from './i18n';
+import { copyJsonLike, type Cut, type Film, type ImageRef, type Project, type ProjectMode, type ShootDay, type SketchRecord } from './model';
 import { regroupCuts } from './numbering';
-import { blockTypes, isRefPageId } from './tables';
+import { History } from './history';
+import type { Edit } from './ops/edit';
+import * as callSheet from './ops/call-sheet';
+import * as contacts from './ops/contacts';
+import * as cuts from './ops/cuts';
+import * as days from './ops/days';
+import * as films from './ops/films';
+import * as meta from './ops/meta';
+import * as milestones from './ops/milestones';
+import * as refs from './ops/refs';
+import * as scout from './ops/scout';
+
+import type { CallGroupKey, VehicleKey } from './ops/call-sheet';
+import type { ContactKey } from './ops/contacts';
+import type { CutTextKey } from './ops/cuts';
+import type { BlockTextKey } from './ops/days';
+import type { ImportedFilms } from './ops/films';
+import type { MetaTextKey } from './ops/meta';
+import type { MilestoneDateKey, ShiftMode } from './ops/milestones';
+import type { PackageCut, PackageFilm } from './ops/package-cuts';
+import type { RefTextKey } from './ops/refs';
+import type { ScoutExtra, ScoutMatch } from './ops/scout';
+
+export { undoLimit } from './history';
+export { parseSeconds } from './ops/cuts';
+export { splitPassengers } from './ops/call-sheet';
+export type { CallGroupKey, ContactKey, CutTextKey, BlockTextKey, ImportedFilms, MetaTextKey, MilestoneDateKey, ShiftMode, PackageCut, PackageFilm, RefTextKey, ScoutExtra, ScoutMatch, VehicleKey };
 
 export type Listener = () => void;
 
 /** A mutator returns false when it found nothing to change; no step is kept. */
 export type Mutator = (project: Project) => void | boolean;
 
-/** Steps back that undo keeps. */
-export const undoLimit = 50;
-
-/** A cut as the companion camera app packs it. Every key may be missing. */
-export interface PackageCut {
-  id?: string;
-  groupId?: string;
-  filmId?: string;
-  shot?: string;
-  desc?: string;
-  vo?: string;
-  sup?: string;
-  imageRef?: ImageRef | null;
-  scoutRef?: ImageRef | null;
-  scoutMeta?: ScoutMeta | null;
-  note?: string;
-}
-
-export interface PackageFilm {
-  id?: string;
-}
-
-export interface ImportedFilms {
-  films: number;
-  cuts: number;
-  /** Id of the first new film, or empty. */
-  firstFid: string;
-}
-
-export interface ScoutMatch {
-  /** An existing cut. */
-  id: string;
-  scoutRef: ImageRef;
-  scoutMeta?: ScoutMeta;
-}
-
-export interface ScoutExtra {
-  cut: PackageCut;
-  /** Package id of the cut before it in the package. */
-  prevPkgId?: string;
-  /** The existing cut it should precede. */
-  headAnchorId?: string;
-}
-
-export type CutTextKey = 'shot' | 'desc' | 'vo' | 'sup';
-export type MetaTextKey = 'title' | 'client' | 'taxId';
-export type BlockTextKey = 'title' | 'loc' | 'mapUrl' | 'park' | 'props' | 'note';
-export type CallGroupKey = keyof CallGroup;
-export type VehicleKey = 'label' | 'plate' | 'driver' | 'driverPhone' | 'passengers';
-export type ContactKey = 'role' | 'name' | 'phone' | 'ig';
-export type RefTextKey = 'title' | 'note' | 'videoUrl';
-export type MilestoneDateKey = 'start' | 'end';
-export type ShiftMode = 'move' | 'end' | 'start';
-
-const cutTextKeys: readonly string[] = ['shot', 'desc', 'vo', 'sup'];
-const metaTextKeys: readonly string[] = ['title', 'client', 'taxId'];
-const blockTextKeys: readonly string[] = ['title', 'loc', 'mapUrl', 'park', 'props', 'note'];
-const callGroupKeys: readonly string[] = ['label', 'time', 'loc'];
-const vehicleTextKeys: readonly string[] = ['label', 'plate', 'driver', 'driverPhone'];
-const contactTextKeys: readonly string[] = ['role', 'name', 'phone'];
-const refTextKeys: readonly string[] = ['title', 'note', 'videoUrl'];
+/** commit: step, regroup, render, autosave. direct: the same without
+ *  regrouping. text: step and autosave only; the field already shows the
+ *  new text and a render would disturb typing. */
+type Kind = 'commit' | 'direct' | 'text';
 
 /** A stored on/off setting: "1" is on, any other stored text is off. */
 export function readFlag(key: string, fallback: boolean): boolean {
@@ -147,81 +102,20 @@ function cloneCut(cut: Cut): Cut {
   return out as unknown as Cut;
 }
 
-function sameList(a: readonly unknown[], b: readonly unknown[]): boolean {
-  return a.length === b.length && a.every((x, i) => x === b[i]);
-}
-
-function textOf(value: unknown): string {
-  return typeof value === 'string' ? value : '';
-}
-
-function imageOf(value: unknown): ImageRef | null {
-  return typeof value === 'string' && value !== '' ? value : null;
-}
-
-function givenId(value: unknown): string | undefined {
-  return typeof value === 'string' && value !== '' ? value : undefined;
-}
-
-/** Takes the item with fromId out and puts it after toId when it was above
- *  it, before toId when it was below. Returns false when either is missing. */
-function moveById<T extends { id: string }>(items: T[], fromId: string, toId: string): boolean {
-  const from = items.findIndex((item) => item.id === fromId);
-  const to = items.findIndex((item) => item.id === toId);
-  if (from < 0 || to < 0 || from === to) return false;
-  const [moved] = items.splice(from, 1);
-  const target = items.findIndex((item) => item.id === toId);
-  items.splice(from < to ? target + 1 : target, 0, moved);
-  return true;
-}
-
-/** Seconds typed by the user: full-width digits count, anything but digits
- *  and the decimal point is ignored, rounded to one decimal. Undefined when
- *  nothing positive is left. */
-export function parseSeconds(text: string): number | undefined {
-  const ascii = String(text)
-    .replace(/[０-９．]/g, (ch) => String.fromCharCode(ch.charCodeAt(0) - 65248))
-    .replace(/[^0-9.]/g, '');
-  const match = /^(\d*)(?:\.(\d*))?/.exec(ascii);
-  const whole = match?.[1] ?? '';
-  const fraction = match?.[2] ?? '';
-  if (whole === '' && fraction === '') return undefined;
-  // Round on the digits rather than on the binary value, so 1.15 gives 1.2.
-  let tenths = Number((whole || '0') + (fraction[0] ?? '0'));
-  if ((fraction[1] ?? '0') >= '5') tenths += 1;
-  const seconds = tenths / 10;
-  return Number.isFinite(seconds) && seconds > 0 ? seconds : undefined;
-}
-
-/** Passenger names typed as one text: split at commas (ASCII or full-width),
- *  ideographic commas and white space. */
-export function splitPassengers(text: string): string[] {
-  return String(text)
-    .split(/[,，、\s]+/)
-    .map((name) => name.trim())
-    .filter((name) => name !== '');
-}
-
-function blankCut(filmId: string, groupId: string): Cut {
-  return {
-    id: newId('c'),
-    groupId,
-    filmId,
-    shot: '',
-    desc: '',
-    vo: '',
-    sup: '',
-    imageRef: null,
-    prompt: '',
-    props: '',
-    note: '',
-  };
+/** Deep copy in which every cut's sketch record is shared with the source. */
+function cloneProject(project: Project): Project {
+  const out: Record<string, unknown> = {};
+  for (const key of Object.keys(project)) {
+    const value = (project as unknown as Record<string, unknown>)[key];
+    setOwn(out, key, key === 'cuts' && Array.isArray(value) ? value.map(cloneCut) : copyJsonLike(value));
+  }
+  return out as unknown as Project;
 }
 
 export class ProjectStore {
   project: Project;
-  undoStack: Project[] = [];
-  redoStack: Project[] = [];
+  // Through `clone`, so that a store with another copy rule uses it throughout.
+  private readonly history = new History<Project>((project) => this.clone(project));
   listeners: Listener[] = [];
   mutateListeners: Listener[] = [];
   selectedId: string | null = null;
@@ -248,6 +142,16 @@ export class ProjectStore {
 
   // ---- core ----------------------------------------------------------------
 
+  /** Snapshots, oldest first. */
+  get undoStack(): readonly Project[] {
+    return this.history.undoStack;
+  }
+
+  /** Snapshots, most recently undone last. */
+  get redoStack(): readonly Project[] {
+    return this.history.redoStack;
+  }
+
   get(): Project {
     return this.project;
   }
@@ -270,22 +174,11 @@ export class ProjectStore {
 
   /** Deep copy in which every cut's sketch record is shared with the source. */
   clone(project: Project): Project {
-    const out: Record<string, unknown> = {};
-    for (const key of Object.keys(project)) {
-      const value = (project as unknown as Record<string, unknown>)[key];
-      setOwn(out, key, key === 'cuts' && Array.isArray(value) ? value.map(cloneCut) : copyJsonLike(value));
-    }
-    return out as unknown as Project;
+    return cloneProject(project);
   }
 
   snapshot(): void {
-    this.pushUndo(this.clone(this.project));
-  }
-
-  private pushUndo(snapshot: Project): void {
-    this.undoStack.push(snapshot);
-    if (this.undoStack.length > undoLimit) this.undoStack.shift();
-    this.redoStack = [];
+    this.history.record(this.clone(this.project));
   }
 
   /** Renders, and lets the autosave know even when a render listener fails,
@@ -298,18 +191,22 @@ export class ProjectStore {
     }
   }
 
-  private change(kind: 'commit' | 'direct' | 'text', mutator: Mutator): boolean {
+  /** Records the step, makes the change, then the view-state follow-up, and
+   *  tells the listeners the kind asks for. Returns whether a step was
+   *  recorded: nothing is recorded without an edit. */
+  private apply<T>(kind: Kind, planned: Edit<T> | null, after?: (value: T) => void): boolean {
+    if (!planned) return false;
     const before = this.clone(this.project);
-    let outcome: void | boolean;
+    this.history.record(before);
     try {
-      outcome = mutator(this.project);
+      planned.change(this.project);
+      after?.(planned.value);
     } catch (error) {
       // A change that fails halfway must not leave half an edit behind.
       this.project = before;
+      this.history.dropLast();
       throw error;
     }
-    if (outcome === false) return false;
-    this.pushUndo(before);
     if (kind === 'commit') this.project.cuts = regroupCuts(this.project.cuts);
     if (kind === 'text') this.touched();
     else this.emitAndTouch();
@@ -319,50 +216,41 @@ export class ProjectStore {
   /** Undo step, change, regroup continuous shots, render, autosave. Returns
    *  whether a step was recorded (a mutator returning false records none). */
   commit(mutator: Mutator): boolean {
-    return this.change('commit', mutator);
-  }
-
-  private direct(mutator: Mutator): boolean {
-    return this.change('direct', mutator);
-  }
-
-  /** An in-place text edit: no re-render, which would disturb typing. */
-  private text(target: object | undefined, key: string, value: unknown): void {
-    if (!target) return;
-    const record = target as Record<string, unknown>;
-    if (record[key] === value) return;
-    this.change('text', () => {
-      record[key] = value;
-    });
+    const before = this.clone(this.project);
+    let outcome: void | boolean;
+    try {
+      outcome = mutator(this.project);
+    } catch (error) {
+      this.project = before;
+      throw error;
+    }
+    if (outcome === false) return false;
+    this.history.record(before);
+    this.project.cuts = regroupCuts(this.project.cuts);
+    this.emitAndTouch();
+    return true;
   }
 
   canUndo(): boolean {
-    return this.undoStack.length > 0;
+    return this.history.canUndo();
   }
 
   canRedo(): boolean {
-    return this.redoStack.length > 0;
+    return this.history.canRedo();
   }
 
   undo(): void {
-    const previous = this.undoStack.pop();
-    if (!previous) return;
-    this.redoStack.push(this.clone(this.project));
-    this.restore(previous);
+    this.restore(this.history.undo(this.project));
   }
 
   redo(): void {
-    const next = this.redoStack.pop();
-    if (!next) return;
-    // No cap here: only new steps grow the history.
-    this.undoStack.push(this.clone(this.project));
-    this.restore(next);
+    this.restore(this.history.redo(this.project));
   }
 
-  private restore(project: Project): void {
+  private restore(project: Project | undefined): void {
+    if (!project) return;
     this.project = project;
-    this.selectedId = null;
-    this.selectedIds = [];
+    this.clearSelection();
     this.emitAndTouch();
   }
 
@@ -370,38 +258,12 @@ export class ProjectStore {
    *  not an edit, so the autosave is not told. */
   replaceProject(project: Project): void {
     this.project = project;
-    this.undoStack = [];
-    this.redoStack = [];
-    this.selectedId = null;
-    this.selectedIds = [];
+    this.history.clear();
+    this.clearSelection();
     this.currentDayId = project.days[0]?.id ?? '';
     this.currentFilmId = project.films[0]?.id ?? '';
     if (project.mode === 'schedule') this.currentChapter = 'schedule';
     this.emit();
-  }
-
-  // ---- lookups ---------------------------------------------------------------
-
-  private cut(cutId: string): Cut | undefined {
-    return this.project.cuts.find((c) => c.id === cutId);
-  }
-
-  private block(blockId: string): RundownBlock | undefined {
-    return this.currentDay()?.rundown.find((b) => b.id === blockId);
-  }
-
-  private refList(pageId: string): RefItem[] | undefined {
-    if (!isRefPageId(pageId)) return undefined;
-    const items = Object.hasOwn(this.project.refPages, pageId) ? this.project.refPages[pageId] : undefined;
-    return Array.isArray(items) ? items : undefined;
-  }
-
-  private refItem(pageId: string, itemId: string): RefItem | undefined {
-    return this.refList(pageId)?.find((item) => item?.id === itemId);
-  }
-
-  private milestone(id: string): Milestone | undefined {
-    return this.project.milestones.find((m) => m.id === id);
   }
 
   private clearSelection(): void {
@@ -416,41 +278,29 @@ export class ProjectStore {
 
   // ---- project and meta ------------------------------------------------------
 
-  setMode(mode: ProjectMode): void {
-    if ((this.project.mode ?? 'ppm') === mode) return;
-    this.direct((p) => {
-      p.mode = mode;
+  setMode(mode: ProjectMode): boolean {
+    return this.apply('direct', meta.setMode(this.project, mode), () => {
       if (mode === 'schedule') this.currentChapter = 'schedule';
     });
   }
 
-  editMeta(key: MetaTextKey, value: string): void {
-    if (!metaTextKeys.includes(key) || this.project.meta[key] === value) return;
-    this.direct((p) => {
-      p.meta[key] = value;
-    });
+  editMeta(key: MetaTextKey, value: string): boolean {
+    return this.apply('direct', meta.editMeta(this.project, key, value));
   }
 
-  setLogo(image: ImageRef | null): void {
-    if (this.project.meta.logo === image) return;
-    this.direct((p) => {
-      p.meta.logo = image;
-    });
+  setLogo(image: ImageRef | null): boolean {
+    return this.apply('direct', meta.setLogo(this.project, image));
   }
 
-  toggleChapterHidden(chapterId: string): void {
-    this.direct((p) => {
-      const at = p.hiddenChapters.indexOf(chapterId);
-      if (at >= 0) p.hiddenChapters.splice(at, 1);
-      else p.hiddenChapters.push(chapterId);
-    });
+  toggleChapterHidden(chapterId: string): boolean {
+    return this.apply('direct', meta.toggleChapterHidden(this.project, chapterId));
   }
 
   // ---- films -----------------------------------------------------------------
 
   currentFilm(): Film {
-    const films = this.project.films;
-    return films.find((f) => f.id === this.currentFilmId) ?? films[0];
+    const list = this.project.films;
+    return list.find((f) => f.id === this.currentFilmId) ?? list[0];
   }
 
   setFilm(filmId: string): void {
@@ -461,322 +311,112 @@ export class ProjectStore {
     this.emit();
   }
 
+  /** The new film becomes current; the selection belonged to the old one. */
   addFilm(): string {
-    const id = newId('f');
-    this.commit((p) => {
-      p.films.push({ id, name: trFormat('{x}路', { x: filmLetter(p.films.length) }) });
+    const planned = films.addFilm(this.project);
+    this.apply('commit', planned, (id) => {
       this.currentFilmId = id;
-      // The selection belongs to the film that was showing.
       this.clearSelection();
       this.touchSelect = false;
     });
-    return id;
+    return planned.value;
   }
 
-  renameFilm(filmId: string, name: string): void {
-    const film = this.project.films.find((f) => f.id === filmId);
-    const trimmed = String(name).trim();
-    if (!film || trimmed === '' || trimmed === film.name) {
-      // Puts the old name back into the tab the user typed in.
-      this.emit();
-      return;
-    }
-    this.commit(() => {
-      film.name = trimmed;
-    });
+  /** A refused name re-renders, which puts the old name back into the tab. */
+  renameFilm(filmId: string, name: string): boolean {
+    const recorded = this.apply('commit', films.renameFilm(this.project, filmId, name));
+    if (!recorded) this.emit();
+    return recorded;
   }
 
-  deleteFilm(filmId: string): void {
-    const films = this.project.films;
-    if (films.length <= 1 || !films.some((f) => f.id === filmId)) return;
-    this.commit((p) => {
-      const gone = new Set(p.cuts.filter((c) => c.filmId === filmId).map((c) => c.id));
-      p.films = p.films.filter((f) => f.id !== filmId);
-      p.cuts = p.cuts.filter((c) => !gone.has(c.id));
-      if (gone.size > 0) {
-        for (const day of p.days) for (const block of day.rundown) {
-          if (Array.isArray(block.cutIds) && block.cutIds.some((id) => gone.has(id))) {
-            block.cutIds = block.cutIds.filter((id) => !gone.has(id));
-          }
-        }
-        for (const items of Object.values(p.refPages)) {
-          if (!Array.isArray(items)) continue;
-          for (const item of items) {
-            if (item && Array.isArray(item.cutRefs) && item.cutRefs.some((id) => gone.has(id))) {
-              item.cutRefs = item.cutRefs.filter((id) => !gone.has(id));
-            }
-          }
-        }
-      }
-      if (this.currentFilmId === filmId) this.currentFilmId = p.films[0].id;
+  deleteFilm(filmId: string): boolean {
+    return this.apply('commit', films.deleteFilm(this.project, filmId), () => {
+      if (this.currentFilmId === filmId) this.currentFilmId = this.project.films[0].id;
       this.clearSelection();
     });
   }
 
-  /** Chooses the project id and group of an incoming package cut: its own id
-   *  unless the project already uses it, and its own group unless that group
-   *  already exists here, in which case one fresh group replaces it. */
-  private idsForIncoming(
-    pkg: PackageCut,
-    usedIds: Set<string>,
-    existingGroups: ReadonlySet<string>,
-    groupReplacements: Map<string, string>,
-  ): { id: string; groupId: string } {
-    const pkgId = givenId(pkg.id);
-    const id = pkgId !== undefined && !usedIds.has(pkgId) ? pkgId : newId('c');
-    usedIds.add(id);
-    let groupId = givenId(pkg.groupId) ?? id;
-    if (existingGroups.has(groupId)) {
-      let replacement = groupReplacements.get(groupId);
-      if (!replacement) {
-        replacement = newId('g');
-        groupReplacements.set(groupId, replacement);
-      }
-      groupId = replacement;
-    }
-    return { id, groupId };
-  }
-
-  /** Adds the cuts of a companion-app package as new films, one per package film. */
+  /** Afterwards the first new film is shown. */
   importAsNewFilm(packageFilms: readonly PackageFilm[], packageCuts: readonly PackageCut[]): ImportedFilms {
-    const buckets = new Map<string, PackageCut[]>();
-    for (const pkg of packageCuts) {
-      if (!pkg || typeof pkg !== 'object') continue;
-      const key = typeof pkg.filmId === 'string' ? pkg.filmId : '';
-      const bucket = buckets.get(key);
-      if (bucket) bucket.push(pkg);
-      else buckets.set(key, [pkg]);
-    }
-    const ordered: PackageCut[][] = [];
-    for (const film of packageFilms ?? []) {
-      const key = typeof film?.id === 'string' ? film.id : undefined;
-      const bucket = key === undefined ? undefined : buckets.get(key);
-      if (bucket && !ordered.includes(bucket)) ordered.push(bucket);
-    }
-    for (const bucket of buckets.values()) if (!ordered.includes(bucket)) ordered.push(bucket);
-
-    const result: ImportedFilms = { films: 0, cuts: 0, firstFid: '' };
-    if (ordered.length === 0) return result;
-
-    this.commit((p) => {
-      const usedIds = new Set(p.cuts.map((c) => c.id));
-      const existingGroups = new Set(p.cuts.map((c) => c.groupId));
-      const groupReplacements = new Map<string, string>();
-      for (const bucket of ordered) {
-        const filmId = newId('f');
-        p.films.push({ id: filmId, name: trFormat('{x}路', { x: filmLetter(Math.min(p.films.length, 25)) }) });
-        if (!result.firstFid) result.firstFid = filmId;
-        result.films += 1;
-        for (const pkg of bucket) {
-          const { id, groupId } = this.idsForIncoming(pkg, usedIds, existingGroups, groupReplacements);
-          const imageRef = imageOf(pkg.imageRef);
-          const scoutRef = imageOf(pkg.scoutRef);
-          const cut: Cut = {
-            id,
-            groupId,
-            filmId,
-            shot: textOf(pkg.shot),
-            desc: textOf(pkg.desc),
-            vo: textOf(pkg.vo),
-            sup: textOf(pkg.sup),
-            imageRef: imageRef ?? scoutRef,
-            sketch: null,
-            prompt: '',
-            props: '',
-            note: textOf(pkg.note),
-          };
-          if (imageRef && scoutRef) cut.scoutRef = scoutRef;
-          if (pkg.scoutMeta && typeof pkg.scoutMeta === 'object') cut.scoutMeta = copyJsonLike(pkg.scoutMeta);
-          p.cuts.push(cut);
-          result.cuts += 1;
-        }
-      }
-    });
-    if (result.firstFid) this.setFilm(result.firstFid);
-    return result;
+    const planned = films.importAsNewFilm(this.project, packageFilms, packageCuts);
+    if (!planned) return { films: 0, cuts: 0, firstFid: '' };
+    this.apply('commit', planned);
+    if (planned.value.firstFid) this.setFilm(planned.value.firstFid);
+    return planned.value;
   }
 
   // ---- cuts ------------------------------------------------------------------
 
+  private selectNew(planned: Edit<string> | null): string | undefined {
+    this.apply('commit', planned, (id) => this.selectOnly(id));
+    return planned?.value;
+  }
+
   /** A blank cut after the given one (or at the end of its film); selected. */
   addCutAfter(cutId: string | null): string {
-    const after = cutId === null ? undefined : this.cut(cutId);
-    const filmId = after?.filmId ?? this.currentFilm()?.id ?? this.project.films[0]?.id ?? '';
-    const fresh = blankCut(filmId, newId('g'));
-    this.commit((p) => {
-      let at: number;
-      if (after) at = p.cuts.indexOf(after) + 1;
-      else {
-        let last = -1;
-        p.cuts.forEach((c, i) => {
-          if (c.filmId === filmId) last = i;
-        });
-        at = last >= 0 ? last + 1 : p.cuts.length;
-      }
-      p.cuts.splice(at, 0, fresh);
-      this.selectOnly(fresh.id);
-    });
-    return fresh.id;
+    const filmId = this.currentFilm()?.id ?? '';
+    return this.selectNew(cuts.addCutAfter(this.project, cutId, filmId))!;
   }
 
   duplicateCut(cutId: string): string | undefined {
-    const source = this.cut(cutId);
-    if (!source) return undefined;
-    // The sketch record is shared on purpose: it is never changed in place.
-    const copy: Cut = { ...source, id: newId('c'), groupId: newId('g') };
-    this.commit((p) => {
-      p.cuts.splice(p.cuts.indexOf(source) + 1, 0, copy);
-      this.selectOnly(copy.id);
-    });
-    return copy.id;
+    return this.selectNew(cuts.duplicateCut(this.project, cutId));
   }
 
-  deleteCut(cutId: string): void {
-    if (this.project.cuts.length <= 1 || !this.cut(cutId)) return;
-    this.commit((p) => {
-      p.cuts = p.cuts.filter((c) => c.id !== cutId);
-      this.clearSelection();
-    });
+  deleteCut(cutId: string): boolean {
+    return this.apply('commit', cuts.deleteCut(this.project, cutId), () => this.clearSelection());
   }
 
-  deleteCuts(cutIds: readonly string[]): void {
-    const gone = new Set(cutIds);
-    const remaining = this.project.cuts.filter((c) => !gone.has(c.id));
-    if (remaining.length === this.project.cuts.length || remaining.length === 0) return;
-    this.commit((p) => {
-      p.cuts = remaining;
-      this.clearSelection();
-    });
+  deleteCuts(cutIds: readonly string[]): boolean {
+    return this.apply('commit', cuts.deleteCuts(this.project, cutIds), () => this.clearSelection());
   }
 
   /** A further shot of the cut's continuous shot, after its last member. */
   addSubShot(cutId: string): string | undefined {
-    const source = this.cut(cutId);
-    if (!source) return undefined;
-    const fresh = blankCut(source.filmId, source.groupId);
-    this.commit((p) => {
-      let last = -1;
-      p.cuts.forEach((c, i) => {
-        if (c.groupId === source.groupId) last = i;
-      });
-      p.cuts.splice(last + 1, 0, fresh);
-      this.selectOnly(fresh.id);
-    });
-    return fresh.id;
+    return this.selectNew(cuts.addSubShot(this.project, cutId));
   }
 
-  /** Makes the listed cuts one continuous shot, gathered where the first stands. */
-  groupCuts(cutIds: readonly string[]): void {
-    if (cutIds.length < 2) return;
-    const wanted = new Set(cutIds);
-    const members = this.project.cuts.filter((c) => wanted.has(c.id));
-    if (members.length < 2) return;
-    const groupId = members[0].groupId;
-    const alreadyOneShot =
-      members.every((c) => c.groupId === groupId) &&
-      this.project.cuts.every((c) => c.groupId !== groupId || wanted.has(c.id));
-    if (alreadyOneShot) return;
-    const fresh = newId('g');
-    this.commit(() => {
-      for (const cut of members) cut.groupId = fresh;
-    });
+  groupCuts(cutIds: readonly string[]): boolean {
+    return this.apply('commit', cuts.groupCuts(this.project, cutIds));
   }
 
-  dissolveGroup(cutId: string): void {
-    const source = this.cut(cutId);
-    if (!source) return;
-    const members = this.project.cuts.filter((c) => c.groupId === source.groupId);
-    if (members.length < 2) return;
-    this.commit(() => {
-      for (const cut of members) cut.groupId = newId('g');
-    });
+  dissolveGroup(cutId: string): boolean {
+    return this.apply('commit', cuts.dissolveGroup(this.project, cutId));
   }
 
-  /** Drops the dragged cut's whole continuous shot next to the target's. */
-  moveGroup(draggedCutId: string, targetCutId: string): void {
-    if (draggedCutId === targetCutId) return;
-    const dragged = this.cut(draggedCutId);
-    const target = this.cut(targetCutId);
-    if (!dragged || !target || dragged.groupId === target.groupId) return;
-    this.commit((p) => {
-      const moving = p.cuts.filter((c) => c.groupId === dragged.groupId);
-      const rest = p.cuts.filter((c) => c.groupId !== dragged.groupId);
-      const draggedFirst = p.cuts.findIndex((c) => c.groupId === dragged.groupId);
-      const targetFirst = p.cuts.findIndex((c) => c.groupId === target.groupId);
-      let at: number;
-      if (draggedFirst < targetFirst) {
-        at = rest.length;
-        while (at > 0 && rest[at - 1].groupId !== target.groupId) at--;
-      } else {
-        at = rest.findIndex((c) => c.groupId === target.groupId);
-      }
-      const next = [...rest.slice(0, at), ...moving, ...rest.slice(at)];
-      if (sameList(next, p.cuts)) return false;
-      p.cuts = next;
-    });
+  /** Whether the shot moved. */
+  moveGroup(draggedCutId: string, targetCutId: string): boolean {
+    return this.apply('commit', cuts.moveGroup(this.project, draggedCutId, targetCutId));
   }
 
   /** One new cut per picture at the end of the list; returns their ids. */
   addCutsFromImages(imageRefs: readonly ImageRef[]): string[] {
-    if (imageRefs.length === 0) return [];
-    const filmId = this.currentFilm()?.id ?? '';
-    const fresh = imageRefs.map((image) => ({ ...blankCut(filmId, newId('g')), imageRef: image }));
-    this.commit((p) => {
-      p.cuts.push(...fresh);
-    });
-    return fresh.map((c) => c.id);
+    const planned = cuts.addCutsFromImages(this.project, imageRefs, this.currentFilm()?.id ?? '');
+    this.apply('commit', planned);
+    return planned?.value ?? [];
   }
 
-  setImage(cutId: string, image: ImageRef | null): void {
-    const cut = this.cut(cutId);
-    if (!cut || cut.imageRef === image) return;
-    this.commit(() => {
-      cut.imageRef = image;
-    });
+  setImage(cutId: string, image: ImageRef | null): boolean {
+    return this.apply('commit', cuts.setImage(this.project, cutId, image));
   }
 
-  /** Sketch and its rendering change together; the record must be a new one. */
-  setCutSketch(cutId: string, sketch: SketchRecord | null, image: ImageRef | null): void {
-    const cut = this.cut(cutId);
-    if (!cut || ((cut.sketch ?? null) === sketch && cut.imageRef === image)) return;
-    this.commit(() => {
-      cut.sketch = sketch;
-      cut.imageRef = image;
-    });
+  setCutSketch(cutId: string, sketch: SketchRecord | null, image: ImageRef | null): boolean {
+    return this.apply('commit', cuts.setCutSketch(this.project, cutId, sketch, image));
   }
 
-  setHidden(cutId: string, hidden: boolean): void {
-    const cut = this.cut(cutId);
-    if (!cut || Boolean(cut.hidden) === hidden) return;
-    this.commit(() => {
-      if (hidden) cut.hidden = true;
-      else delete cut.hidden;
-    });
+  setHidden(cutId: string, hidden: boolean): boolean {
+    return this.apply('commit', cuts.setHidden(this.project, cutId, hidden));
   }
 
-  showCuts(cutIds: readonly string[]): void {
-    const wanted = new Set(cutIds);
-    const hidden = this.project.cuts.filter((c) => wanted.has(c.id) && 'hidden' in c);
-    if (hidden.length === 0) return;
-    this.commit(() => {
-      for (const cut of hidden) delete cut.hidden;
-    });
+  showCuts(cutIds: readonly string[]): boolean {
+    return this.apply('commit', cuts.showCuts(this.project, cutIds));
   }
 
-  editField(cutId: string, key: CutTextKey, value: string): void {
-    if (!cutTextKeys.includes(key)) return;
-    this.text(this.cut(cutId), key, value);
+  editField(cutId: string, key: CutTextKey, value: string): boolean {
+    return this.apply('text', cuts.editField(this.project, cutId, key, value));
   }
 
-  editSec(cutId: string, text: string): void {
-    const cut = this.cut(cutId);
-    if (!cut) return;
-    const seconds = parseSeconds(text);
-    if (cut.sec === seconds) return;
-    this.change('text', () => {
-      if (seconds === undefined) delete cut.sec;
-      else cut.sec = seconds;
-    });
+  editSec(cutId: string, text: string): boolean {
+    return this.apply('text', cuts.editSec(this.project, cutId, text));
   }
 
   // ---- scouting photos -------------------------------------------------------
@@ -787,113 +427,36 @@ export class ProjectStore {
     this.emit();
   }
 
-  /** A hand-picked photo carries no camera data. */
-  setScoutImage(cutId: string, image: ImageRef | null): void {
-    const cut = this.cut(cutId);
-    if (!cut || (cut.scoutRef === image && !('scoutMeta' in cut))) return;
-    this.commit(() => {
-      cut.scoutRef = image;
-      delete cut.scoutMeta;
+  setScoutImage(cutId: string, image: ImageRef | null): boolean {
+    return this.apply('commit', scout.setScoutImage(this.project, cutId, image));
+  }
+
+  clearScout(cutId: string): boolean {
+    return this.clearScoutMany([cutId]);
+  }
+
+  /** Leaving scout view inside the step renders once instead of twice. */
+  clearScoutMany(cutIds: readonly string[]): boolean {
+    return this.apply('commit', scout.clearScoutMany(this.project, cutIds), () => {
+      if (!scout.hasScoutPhotos(this.project)) this.scoutMode = false;
     });
   }
 
-  clearScout(cutId: string): void {
-    this.clearScoutMany([cutId]);
-  }
-
-  clearScoutMany(cutIds: readonly string[]): void {
-    const wanted = new Set(cutIds);
-    const cuts = this.project.cuts.filter((c) => wanted.has(c.id) && ('scoutRef' in c || 'scoutMeta' in c));
-    if (cuts.length === 0) return;
-    this.commit((p) => {
-      for (const cut of cuts) {
-        delete cut.scoutRef;
-        delete cut.scoutMeta;
-      }
-      // Leaving scout view here renders once instead of twice.
-      if (!p.cuts.some((c) => c.scoutRef)) this.scoutMode = false;
-    });
-  }
-
-  clearAllScout(): void {
-    const cuts = this.project.cuts.filter((c) => 'scoutRef' in c || 'scoutMeta' in c);
-    if (cuts.length === 0) {
-      this.setScoutMode(false);
-      return;
-    }
-    this.commit(() => {
-      for (const cut of cuts) {
-        delete cut.scoutRef;
-        delete cut.scoutMeta;
-      }
+  clearAllScout(): boolean {
+    const recorded = this.apply('commit', scout.clearAllScout(this.project), () => {
       this.scoutMode = false;
     });
+    if (!recorded) this.setScoutMode(false);
+    return recorded;
   }
 
-  /** Attaches matched scouting photos and inserts the package's extra cuts,
-   *  hidden, next to their package neighbours, all in one step. */
-  importScout(matches: readonly ScoutMatch[], extras: readonly ScoutExtra[]): void {
+  /** Scout view comes on first, so the one render shows the new photos. */
+  importScout(matches: readonly ScoutMatch[], extras: readonly ScoutExtra[]): boolean {
     const modeChanged = !this.scoutMode;
     this.scoutMode = true;
-    const matched = matches
-      .map((match) => ({ match, cut: this.cut(match.id) }))
-      .filter(
-        ({ match, cut }) =>
-          cut !== undefined && (cut.scoutRef !== match.scoutRef || (match.scoutMeta != null && cut.scoutMeta !== match.scoutMeta)),
-      );
-    const incoming = extras.filter((extra) => extra && extra.cut && typeof extra.cut === 'object');
-    const recorded =
-      (matched.length > 0 || incoming.length > 0) &&
-      this.commit((p) => {
-        for (const { match, cut } of matched) {
-          cut!.scoutRef = match.scoutRef;
-          if (match.scoutMeta != null) cut!.scoutMeta = copyJsonLike(match.scoutMeta);
-        }
-        const usedIds = new Set(p.cuts.map((c) => c.id));
-        const existingGroups = new Set(p.cuts.map((c) => c.groupId));
-        const groupReplacements = new Map<string, string>();
-        const projectIdOf = new Map<string, string>();
-        for (const { cut: pkg, prevPkgId, headAnchorId } of incoming) {
-          const { id, groupId } = this.idsForIncoming(pkg, usedIds, existingGroups, groupReplacements);
-          const pkgId = givenId(pkg.id);
-          if (pkgId !== undefined) projectIdOf.set(pkgId, id);
-
-          let at = p.cuts.length;
-          let filmId = p.films[0]?.id ?? '';
-          const prevId = givenId(prevPkgId) === undefined ? undefined : projectIdOf.get(prevPkgId!) ?? prevPkgId!;
-          const prevAt = prevId === undefined ? -1 : p.cuts.findIndex((c) => c.id === prevId);
-          if (prevAt >= 0) {
-            at = prevAt + 1;
-            filmId = p.cuts[prevAt].filmId;
-          } else if (givenId(headAnchorId) !== undefined) {
-            const anchorAt = p.cuts.findIndex((c) => c.id === headAnchorId);
-            at = Math.max(anchorAt, 0);
-            if (anchorAt >= 0) filmId = p.cuts[anchorAt].filmId;
-          }
-
-          const cut: Cut = {
-            id,
-            groupId,
-            filmId,
-            shot: textOf(pkg.shot),
-            desc: textOf(pkg.desc),
-            vo: textOf(pkg.vo),
-            sup: textOf(pkg.sup),
-            imageRef: imageOf(pkg.imageRef),
-            sketch: null,
-            prompt: '',
-            props: '',
-            note: textOf(pkg.note),
-          };
-          const scoutRef = imageOf(pkg.scoutRef);
-          if (scoutRef) cut.scoutRef = scoutRef;
-          if (pkg.scoutMeta && typeof pkg.scoutMeta === 'object') cut.scoutMeta = copyJsonLike(pkg.scoutMeta);
-          // Extras arrive hidden and take no number until the user shows them.
-          cut.hidden = true;
-          p.cuts.splice(at, 0, cut);
-        }
-      });
+    const recorded = this.apply('commit', scout.importScout(this.project, matches, extras));
     if (!recorded && modeChanged) this.emit();
+    return recorded;
   }
 
   // ---- selection (view state) -----------------------------------------------
@@ -916,15 +479,15 @@ export class ProjectStore {
 
   /** Selects every cut of the given cut's film from the primary selection to it. */
   selectRange(cutId: string): void {
-    const cuts = this.project.cuts;
-    const from = this.selectedId === null ? -1 : cuts.findIndex((c) => c.id === this.selectedId);
-    const to = cuts.findIndex((c) => c.id === cutId);
+    const list = this.project.cuts;
+    const from = this.selectedId === null ? -1 : list.findIndex((c) => c.id === this.selectedId);
+    const to = list.findIndex((c) => c.id === cutId);
     if (from < 0 || to < 0) {
       this.select(cutId);
       return;
     }
-    const filmId = cuts[to].filmId;
-    this.selectedIds = cuts
+    const filmId = list[to].filmId;
+    this.selectedIds = list
       .slice(Math.min(from, to), Math.max(from, to) + 1)
       .filter((c) => c.filmId === filmId)
       .map((c) => c.id);
@@ -939,7 +502,7 @@ export class ProjectStore {
   // ---- shoot days and rundown ------------------------------------------------
 
   currentDay(): ShootDay | undefined {
-    return this.project.days.find((d) => d.id === this.currentDayId);
+    return days.findDay(this.project, this.currentDayId);
   }
 
   setDay(dayId: string): void {
@@ -947,375 +510,161 @@ export class ProjectStore {
     this.emit();
   }
 
-  /** A new day shaped like the first one (call time, call groups, blocks),
-   *  without its date, cuts, pictures, vehicles or notes. */
+  /** The new day becomes current. */
   addDay(): string {
-    const first = this.project.days[0];
-    const id = newId('d');
-    const day: ShootDay = first
-      ? {
-          id,
-          date: '',
-          callTime: first.callTime,
-          callGroups: first.callGroups.map((g) => copyJsonLike(g)),
-          rundown: first.rundown.map((b) => ({ ...copyJsonLike(b), id: newId('b'), cutIds: [], parkImage: null })),
-        }
-      : {
-          id,
-          date: '',
-          callTime: '08:00',
-          callGroups: [],
-          rundown: [
-            {
-              id: newId('b'),
-              durMin: 30,
-              type: 'call',
-              title: tr('集合'),
-              loc: '',
-              mapUrl: '',
-              park: '',
-              parkImage: null,
-              props: '',
-              cutIds: [],
-              note: '',
-            },
-          ],
-        };
-    this.commit((p) => {
-      p.days.push(day);
+    const planned = days.addDay(this.project);
+    this.apply('commit', planned, (id) => {
       this.currentDayId = id;
     });
-    return id;
+    return planned.value;
   }
 
-  deleteDay(dayId: string): void {
-    const days = this.project.days;
-    if (days.length <= 1 || !days.some((d) => d.id === dayId)) return;
-    this.commit((p) => {
-      p.days = p.days.filter((d) => d.id !== dayId);
-      if (this.currentDayId === dayId) this.currentDayId = p.days[0].id;
+  deleteDay(dayId: string): boolean {
+    return this.apply('commit', days.deleteDay(this.project, dayId), () => {
+      if (this.currentDayId === dayId) this.currentDayId = this.project.days[0].id;
     });
   }
 
-  setDayDate(date: string): void {
-    const day = this.currentDay();
-    if (!day || day.date === date) {
-      this.emit();
-      return;
-    }
-    this.commit(() => {
-      day.date = date;
-    });
+  /** A refused or unchanged date re-renders, which shows the old one again. */
+  setDayDate(date: string): boolean {
+    const recorded = this.apply('commit', days.setDayDate(this.project, this.currentDayId, date));
+    if (!recorded) this.emit();
+    return recorded;
   }
 
   /** Accepts H:MM or HH:MM up to 23:59; anything else shows the old time again. */
-  setDayCallTime(text: string): void {
-    const day = this.currentDay();
-    if (!day) return;
-    const match = /^(\d{1,2}):(\d{2})$/.exec(String(text).trim());
-    const time = match && Number(match[1]) <= 23 && Number(match[2]) <= 59 ? `${match[1].padStart(2, '0')}:${match[2]}` : undefined;
-    if (time === undefined || time === day.callTime) {
-      this.emit();
-      return;
-    }
-    this.commit(() => {
-      day.callTime = time;
-    });
+  setDayCallTime(text: string): boolean {
+    if (!this.currentDay()) return false;
+    const recorded = this.apply('commit', days.setDayCallTime(this.project, this.currentDayId, text));
+    if (!recorded) this.emit();
+    return recorded;
   }
 
   addBlockAfter(blockId: string | null): string | undefined {
-    const day = this.currentDay();
-    if (!day) return undefined;
-    const block: RundownBlock = {
-      id: newId('b'),
-      durMin: 30,
-      type: 'shoot',
-      title: tr('新時段'),
-      loc: '',
-      mapUrl: '',
-      park: '',
-      props: '',
-      cutIds: [],
-      note: '',
-    };
-    this.commit(() => {
-      // An id that is no longer there puts the block first.
-      const at = blockId === null ? day.rundown.length : day.rundown.findIndex((b) => b.id === blockId) + 1;
-      day.rundown.splice(at, 0, block);
-    });
-    return block.id;
+    const planned = days.addBlockAfter(this.project, this.currentDayId, blockId);
+    this.apply('commit', planned);
+    return planned?.value;
   }
 
-  deleteBlock(blockId: string): void {
-    const day = this.currentDay();
-    const block = this.block(blockId);
-    if (!day || !block) return;
-    this.commit(() => {
-      day.rundown = day.rundown.filter((b) => b !== block);
-    });
+  deleteBlock(blockId: string): boolean {
+    return this.apply('commit', days.deleteBlock(this.project, this.currentDayId, blockId));
   }
 
-  moveBlock(fromId: string, toId: string): void {
-    if (fromId === toId) return;
-    const day = this.currentDay();
-    if (!day || !this.block(fromId) || !this.block(toId)) return;
-    this.commit(() => moveById(day.rundown, fromId, toId));
+  moveBlock(fromId: string, toId: string): boolean {
+    return this.apply('commit', days.moveBlock(this.project, this.currentDayId, fromId, toId));
   }
 
-  adjustBlockDuration(blockId: string, deltaMinutes: number): void {
-    const block = this.block(blockId);
-    if (!block) return;
-    const durMin = Math.max(5, block.durMin + deltaMinutes);
-    if (!Number.isFinite(durMin) || durMin === block.durMin) return;
-    this.commit(() => {
-      block.durMin = durMin;
-    });
+  adjustBlockDuration(blockId: string, deltaMinutes: number): boolean {
+    return this.apply('commit', days.adjustBlockDuration(this.project, this.currentDayId, blockId, deltaMinutes));
   }
 
-  cycleBlockType(blockId: string): void {
-    const block = this.block(blockId);
-    if (!block) return;
-    const at = blockTypes.findIndex((row) => row.type === block.type);
-    // A type outside the list (at = -1) starts the cycle again at call.
-    const next = blockTypes[(at + 1) % blockTypes.length].type;
-    this.commit(() => {
-      block.type = next;
-    });
+  cycleBlockType(blockId: string): boolean {
+    return this.apply('commit', days.cycleBlockType(this.project, this.currentDayId, blockId));
   }
 
-  editBlockField(blockId: string, key: BlockTextKey, value: string): void {
-    if (!blockTextKeys.includes(key)) return;
-    this.text(this.block(blockId), key, value);
+  editBlockField(blockId: string, key: BlockTextKey, value: string): boolean {
+    return this.apply('text', days.editBlockField(this.project, this.currentDayId, blockId, key, value));
   }
 
-  setBlockCuts(blockId: string, cutIds: readonly string[]): void {
-    const block = this.block(blockId);
-    if (!block || (Array.isArray(block.cutIds) && sameList(block.cutIds, cutIds))) return;
-    this.commit(() => {
-      block.cutIds = cutIds.slice();
-    });
+  setBlockCuts(blockId: string, cutIds: readonly string[]): boolean {
+    return this.apply('commit', days.setBlockCuts(this.project, this.currentDayId, blockId, cutIds));
   }
 
-  setBlockParkImage(blockId: string, image: ImageRef | null): void {
-    const block = this.block(blockId);
-    if (!block || (block.parkImage ?? null) === image) return;
-    this.commit(() => {
-      block.parkImage = image;
-    });
+  setBlockParkImage(blockId: string, image: ImageRef | null): boolean {
+    return this.apply('commit', days.setBlockParkImage(this.project, this.currentDayId, blockId, image));
   }
 
-  /** Adds cuts to a block of any day, in storyboard order, dropping ids of
-   *  cuts that no longer exist. */
-  assignCutsToBlock(blockId: string, cutIds: readonly string[]): void {
-    let block: RundownBlock | undefined;
-    for (const day of this.project.days) {
-      block = day.rundown.find((b) => b.id === blockId);
-      if (block) break;
-    }
-    if (!block) return;
-    const old = Array.isArray(block.cutIds) ? block.cutIds : [];
-    const wanted = new Set([...old, ...cutIds]);
-    const seen = new Set<string>();
-    const next: string[] = [];
-    for (const cut of this.project.cuts) {
-      if (wanted.has(cut.id) && !seen.has(cut.id)) {
-        seen.add(cut.id);
-        next.push(cut.id);
-      }
-    }
-    if (sameList(next, old)) return;
-    const target = block;
-    this.commit(() => {
-      target.cutIds = next;
-    });
+  /** Adds cuts to a block of any day. */
+  assignCutsToBlock(blockId: string, cutIds: readonly string[]): boolean {
+    return this.apply('commit', days.assignCutsToBlock(this.project, blockId, cutIds));
   }
 
   // ---- call sheet of the current day -----------------------------------------
 
-  addCallGroup(): void {
-    const day = this.currentDay();
-    if (!day) return;
-    this.commit(() => {
-      day.callGroups.push({ label: '', time: '', loc: '' });
-    });
+  addCallGroup(): boolean {
+    return this.apply('commit', callSheet.addCallGroup(this.project, this.currentDayId));
   }
 
-  deleteCallGroup(index: number): void {
-    const day = this.currentDay();
-    if (!day || !inRange(day.callGroups, index)) return;
-    this.commit(() => {
-      day.callGroups.splice(index, 1);
-    });
+  deleteCallGroup(index: number): boolean {
+    return this.apply('commit', callSheet.deleteCallGroup(this.project, this.currentDayId, index));
   }
 
-  moveCallGroup(from: number, to: number): void {
-    if (from === to) return;
-    const day = this.currentDay();
-    if (!day || !inRange(day.callGroups, from) || !inRange(day.callGroups, to)) return;
-    this.commit(() => {
-      const [group] = day.callGroups.splice(from, 1);
-      day.callGroups.splice(to, 0, group);
-    });
+  moveCallGroup(from: number, to: number): boolean {
+    return this.apply('commit', callSheet.moveCallGroup(this.project, this.currentDayId, from, to));
   }
 
-  editCallGroup(index: number, key: CallGroupKey, value: string): void {
-    const day = this.currentDay();
-    if (!day || !inRange(day.callGroups, index) || !callGroupKeys.includes(key)) return;
-    this.text(day.callGroups[index], key, value);
+  editCallGroup(index: number, key: CallGroupKey, value: string): boolean {
+    return this.apply('text', callSheet.editCallGroup(this.project, this.currentDayId, index, key, value));
   }
 
-  addVehicle(): void {
-    const day = this.currentDay();
-    if (!day) return;
-    this.commit(() => {
-      const vehicle: Vehicle = { id: newId('v'), label: '', plate: '', driver: '', driverPhone: '', passengers: [] };
-      if (Array.isArray(day.vehicles)) day.vehicles.push(vehicle);
-      else day.vehicles = [vehicle];
-    });
+  addVehicle(): boolean {
+    return this.apply('commit', callSheet.addVehicle(this.project, this.currentDayId));
   }
 
-  deleteVehicle(index: number): void {
-    const day = this.currentDay();
-    if (!day || !day.vehicles || !inRange(day.vehicles, index)) return;
-    this.commit(() => {
-      day.vehicles!.splice(index, 1);
-      if (day.vehicles!.length === 0) delete day.vehicles;
-    });
+  deleteVehicle(index: number): boolean {
+    return this.apply('commit', callSheet.deleteVehicle(this.project, this.currentDayId, index));
   }
 
-  editVehicle(index: number, key: VehicleKey, value: string): void {
-    const day = this.currentDay();
-    if (!day || !day.vehicles || !inRange(day.vehicles, index)) return;
-    const vehicle = day.vehicles[index];
-    if (key === 'passengers') {
-      const names = splitPassengers(value);
-      if (Array.isArray(vehicle.passengers) && sameList(vehicle.passengers, names)) return;
-      this.change('text', () => {
-        vehicle.passengers = names;
-      });
-      return;
-    }
-    if (vehicleTextKeys.includes(key)) this.text(vehicle, key, value);
+  editVehicle(index: number, key: VehicleKey, value: string): boolean {
+    return this.apply('text', callSheet.editVehicle(this.project, this.currentDayId, index, key, value));
   }
 
-  addNote(): void {
-    const day = this.currentDay();
-    if (!day) return;
-    this.commit(() => {
-      if (Array.isArray(day.notes)) day.notes.push('');
-      else day.notes = [''];
-    });
+  addNote(): boolean {
+    return this.apply('commit', callSheet.addNote(this.project, this.currentDayId));
   }
 
-  deleteNote(index: number): void {
-    const day = this.currentDay();
-    if (!day || !day.notes || !inRange(day.notes, index)) return;
-    this.commit(() => {
-      day.notes!.splice(index, 1);
-      if (day.notes!.length === 0) delete day.notes;
-    });
+  deleteNote(index: number): boolean {
+    return this.apply('commit', callSheet.deleteNote(this.project, this.currentDayId, index));
   }
 
-  editNote(index: number, text: string): void {
-    const day = this.currentDay();
-    if (!day || !day.notes || !inRange(day.notes, index)) return;
-    this.text(day.notes, String(index), text);
+  editNote(index: number, text: string): boolean {
+    return this.apply('text', callSheet.editNote(this.project, this.currentDayId, index, text));
   }
 
   // ---- contacts --------------------------------------------------------------
 
-  addContact(role = '', onCall = true): void {
-    this.commit((p) => {
-      const contact: Contact = { role, name: '', phone: '' };
-      if (onCall === false) contact.onCall = false;
-      p.contacts.push(contact);
-    });
+  addContact(role = '', onCall = true): boolean {
+    return this.apply('commit', contacts.addContact(this.project, role, onCall));
   }
 
-  deleteContact(index: number): void {
-    if (!inRange(this.project.contacts, index)) return;
-    this.commit((p) => {
-      p.contacts.splice(index, 1);
-    });
+  deleteContact(index: number): boolean {
+    return this.apply('commit', contacts.deleteContact(this.project, index));
   }
 
-  /** Handles are kept without at-signs; an empty handle removes the key. */
-  editContact(index: number, key: ContactKey, value: string): void {
-    const contact = inRange(this.project.contacts, index) ? this.project.contacts[index] : undefined;
-    if (!contact) return;
-    if (key !== 'ig') {
-      if (contactTextKeys.includes(key)) this.text(contact, key, value);
-      return;
-    }
-    const handle = String(value).trim().replace(/^@+/, '').trim();
-    if ((contact.ig ?? '') === handle) return;
-    this.change('text', () => {
-      if (handle === '') delete contact.ig;
-      else contact.ig = handle;
-    });
+  editContact(index: number, key: ContactKey, value: string): boolean {
+    return this.apply('text', contacts.editContact(this.project, index, key, value));
   }
 
-  setContactOnCall(index: number, on: boolean): void {
-    const contact = inRange(this.project.contacts, index) ? this.project.contacts[index] : undefined;
-    if (!contact || (contact.onCall !== false) === on) return;
-    this.commit(() => {
-      if (on) delete contact.onCall;
-      else contact.onCall = false;
-    });
+  setContactOnCall(index: number, on: boolean): boolean {
+    return this.apply('commit', contacts.setContactOnCall(this.project, index, on));
   }
 
-  setStaffInDeck(on: boolean): void {
-    if ((this.project.staffInDeck === true) === on) return;
-    this.commit((p) => {
-      if (on) p.staffInDeck = true;
-      else delete p.staffInDeck;
-    });
+  setStaffInDeck(on: boolean): boolean {
+    return this.apply('commit', contacts.setStaffInDeck(this.project, on));
   }
 
   // ---- reference pages -------------------------------------------------------
 
   addRefItem(pageId: string): string | undefined {
-    if (!isRefPageId(pageId)) return undefined;
-    const item: RefItem = { id: newId('r'), imageRef: null, title: '', note: '' };
-    this.commit((p) => {
-      const items = this.refList(pageId);
-      if (items) items.push(item);
-      else p.refPages[pageId] = [item];
-    });
-    return item.id;
+    const planned = refs.addRefItem(this.project, pageId);
+    this.apply('commit', planned);
+    return planned?.value;
   }
 
-  moveRefItem(pageId: string, fromId: string, toId: string): void {
-    if (fromId === toId) return;
-    const items = this.refList(pageId);
-    if (!items || !this.refItem(pageId, fromId) || !this.refItem(pageId, toId)) return;
-    this.commit(() => moveById(items, fromId, toId));
+  moveRefItem(pageId: string, fromId: string, toId: string): boolean {
+    return this.apply('commit', refs.moveRefItem(this.project, pageId, fromId, toId));
   }
 
-  deleteRefItem(pageId: string, itemId: string): void {
-    const items = this.refList(pageId);
-    const item = this.refItem(pageId, itemId);
-    if (!items || !item) return;
-    this.commit(() => {
-      items.splice(items.indexOf(item), 1);
-    });
+  deleteRefItem(pageId: string, itemId: string): boolean {
+    return this.apply('commit', refs.deleteRefItem(this.project, pageId, itemId));
   }
 
-  setRefImage(pageId: string, itemId: string, image: ImageRef | null, portrait?: boolean): void {
-    const item = this.refItem(pageId, itemId);
-    if (!item || (item.imageRef === image && (portrait === undefined || item.portrait === portrait))) return;
-    this.commit(() => {
-      item.imageRef = image;
-      if (portrait !== undefined) item.portrait = portrait;
-    });
+  setRefImage(pageId: string, itemId: string, image: ImageRef | null, portrait?: boolean): boolean {
+    return this.apply('commit', refs.setRefImage(this.project, pageId, itemId, image, portrait));
   }
 
-  setRefCuts(pageId: string, itemId: string, cutIds: readonly string[]): void {
-    const item = this.refItem(pageId, itemId);
-    if (!item || (Array.isArray(item.cutRefs) && sameList(item.cutRefs, cutIds))) return;
-    this.commit(() => {
-      item.cutRefs = cutIds.slice();
-    });
+  setRefCuts(pageId: string, itemId: string, cutIds: readonly string[]): boolean {
+    return this.apply('commit', refs.setRefCuts(this.project, pageId, itemId, cutIds));
   }
 
   setRefVideoFile(
@@ -1326,113 +675,45 @@ export class ProjectStore {
     trimStart?: number,
     trimEnd?: number,
     portrait?: boolean,
-  ): void {
-    const item = this.refItem(pageId, itemId);
-    if (!item) return;
-    const unchanged =
-      item.videoFile === videoFile &&
-      (!poster || item.imageRef === poster) &&
-      item.trimStart === trimStart &&
-      item.trimEnd === trimEnd &&
-      (portrait === undefined || item.portrait === portrait);
-    if (unchanged) return;
-    this.commit(() => {
-      item.videoFile = videoFile;
-      if (poster) item.imageRef = poster;
-      if (trimStart === undefined) delete item.trimStart;
-      else item.trimStart = trimStart;
-      if (trimEnd === undefined) delete item.trimEnd;
-      else item.trimEnd = trimEnd;
-      if (portrait !== undefined) item.portrait = portrait;
-    });
+  ): boolean {
+    const video = { videoFile, poster, trimStart, trimEnd, portrait };
+    return this.apply('commit', refs.setRefVideoFile(this.project, pageId, itemId, video));
   }
 
-  editRefField(pageId: string, itemId: string, key: RefTextKey, value: string): void {
-    if (!refTextKeys.includes(key)) return;
-    const item = this.refItem(pageId, itemId);
-    if (key === 'videoUrl' && item && value === '' && !('videoUrl' in item)) return;
-    this.text(item, key, value);
+  editRefField(pageId: string, itemId: string, key: RefTextKey, value: string): boolean {
+    return this.apply('text', refs.editRefField(this.project, pageId, itemId, key, value));
   }
 
   // ---- milestones -------------------------------------------------------------
 
   addMilestone(): string {
-    const p = this.project;
-    const last = p.milestones[p.milestones.length - 1];
-    const date = last?.end || p.days[0]?.date || '';
-    const milestone: Milestone = { id: newId('m'), label: tr('新事項'), start: date, end: date };
-    this.commit(() => {
-      p.milestones.push(milestone);
-    });
-    return milestone.id;
+    const planned = milestones.addMilestone(this.project);
+    this.apply('commit', planned);
+    return planned.value;
   }
 
-  deleteMilestone(id: string): void {
-    const milestone = this.milestone(id);
-    if (!milestone) return;
-    this.commit((p) => {
-      p.milestones = p.milestones.filter((m) => m !== milestone);
-    });
+  deleteMilestone(id: string): boolean {
+    return this.apply('commit', milestones.deleteMilestone(this.project, id));
   }
 
-  /** The end never falls before the start. */
-  setMilestoneDate(id: string, key: MilestoneDateKey, date: string): void {
-    const milestone = this.milestone(id);
-    if (!milestone || (key !== 'start' && key !== 'end')) return;
-    const next = { start: milestone.start, end: milestone.end, [key]: date };
-    if (next.start && next.end && next.end < next.start) next.end = next.start;
-    if (next.start === milestone.start && next.end === milestone.end) return;
-    this.commit(() => {
-      milestone.start = next.start;
-      milestone.end = next.end;
-    });
+  setMilestoneDate(id: string, key: MilestoneDateKey, date: string): boolean {
+    return this.apply('commit', milestones.setMilestoneDate(this.project, id, key, date));
   }
 
-  editMilestoneLabel(id: string, label: string): void {
-    this.text(this.milestone(id), 'label', label);
+  editMilestoneLabel(id: string, label: string): boolean {
+    return this.apply('text', milestones.editMilestoneLabel(this.project, id, label));
   }
 
-  moveMilestone(id: string, delta: number): void {
-    const list = this.project.milestones;
-    const from = list.findIndex((m) => m.id === id);
-    const to = from + delta;
-    if (from < 0 || to === from || !inRange(list, to)) return;
-    this.commit(() => {
-      [list[from], list[to]] = [list[to], list[from]];
-    });
+  moveMilestone(id: string, delta: number): boolean {
+    return this.apply('commit', milestones.moveMilestone(this.project, id, delta));
   }
 
-  setMilestoneColor(id: string, color: string | null): void {
-    const milestone = this.milestone(id);
-    if (!milestone || (milestone.color ?? null) === color) return;
-    this.commit(() => {
-      if (color === null) delete milestone.color;
-      else milestone.color = color;
-    });
+  setMilestoneColor(id: string, color: string | null): boolean {
+    return this.apply('commit', milestones.setMilestoneColor(this.project, id, color));
   }
 
-  /** Drags a bar on the chart: "move" shifts both ends, "end" and any other
-   *  mode (the start) shift one end without crossing the other. */
-  shiftMilestone(id: string, days: number, mode: ShiftMode | string): void {
-    if (days === 0) return;
-    const milestone = this.milestone(id);
-    if (!milestone || !milestone.start || !milestone.end) return;
-    let { start, end } = milestone;
-    if (mode === 'move') {
-      start = addDaysToDate(start, days);
-      end = addDaysToDate(end, days);
-    } else if (mode === 'end') {
-      end = addDaysToDate(end, days);
-      if (end < start) end = start;
-    } else {
-      start = addDaysToDate(start, days);
-      if (start > end) start = end;
-    }
-    if (start === milestone.start && end === milestone.end) return;
-    this.commit(() => {
-      milestone.start = start;
-      milestone.end = end;
-    });
+  shiftMilestone(id: string, byDays: number, mode: ShiftMode | string): boolean {
+    return this.apply('commit', milestones.shiftMilestone(this.project, id, byDays, mode));
   }
 
   // ---- board display (view state) --------------------------------------------
@@ -1465,8 +746,4 @@ export class ProjectStore {
     writeFlag('nuvShowVo', on);
     this.emit();
   }
-}
-
-function inRange(list: readonly unknown[], index: number): boolean {
-  return Number.isInteger(index) && index >= 0 && index < list.length;
 }

@@ -1,70 +1,112 @@
-// Small projects for tests, described with domain verbs:
-//   makeProject().withCuts(5).grouped(2, 5).store()
-// Ids are predictable: films f1, f2 ..., cuts c1, c2 ... (each in its own
-// group g1, g2 ... until grouped), days d1 ..., blocks b1 ..., milestones m1 ...
+// The one project builder of the unit tests and the page tests, described
+// with domain verbs:
+//
+//   makeProject().titled('Board').withCuts(5).grouped(2, 5).hidden(3)
+//
+// Positions are 1-based over all cuts in document order. Ids are predictable:
+// films f1, f2 … named "Version A", "Version B" …; cuts c1, c2 … counted over
+// the whole document, each its own continuous shot g1, g2 … until grouped;
+// days d1 …, blocks b1 …, milestones m1 …. A cut's description names its film
+// and its place in it ("f2 cut 1"), so a card on the board says which it is.
+//
+// `grouped(...positions)` makes the cuts at those positions one continuous
+// shot, wherever they stand, as the store's `groupCuts` does: `grouped(2, 5)`
+// is two cuts, the second and the fifth (a split group until the first
+// commit gathers it); a run of three is `grouped(2, 3, 4)`.
+//
+// `document()` is the file as a hand-made project.json would hold it (page
+// tests serve it as a demo); `build()` is that file normalized, and `store()`
+// a store around it.
 
 import { copyJsonLike, normalizeProject, type Project, type RefItem } from './model';
 import { ProjectStore } from './store';
 import type { RefPageId } from './tables';
 
-type Doc = {
-  films: { id: string; name: string }[];
-  cuts: Record<string, unknown>[];
-  days: Record<string, unknown>[];
-  milestones: Record<string, unknown>[];
-  refPages: Record<string, RefItem[]>;
-  contacts: Record<string, unknown>[];
-  extra: Record<string, unknown>;
-};
+type Json = Record<string, unknown>;
 
-export class ProjectFixture {
-  private doc: Doc = { films: [{ id: 'f1', name: 'A路' }], cuts: [], days: [], milestones: [], refPages: {}, contacts: [], extra: {} };
+/** A 2 × 2 PNG, enough to stand for a frame or a photo. */
+export const tinyPng =
+  'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAFElEQVR4nGP4z8DwHwyBNIQBBQBHVQf5t7N1QwAAAABJRU5ErkJggg==';
+
+const filmName = (position: number) => `Version ${String.fromCharCode(65 + position)}`;
+
+export class ProjectBuilder {
+  private meta: Json = { title: 'Fixture project', client: '', version: 1, logo: null };
+  private films: { id: string; name: string }[] = [{ id: 'f1', name: filmName(0) }];
+  private cuts: Json[] = [];
+  private days: Json[] = [];
+  private milestones: Json[] = [];
+  private refPages: Record<string, RefItem[]> = {};
+  private contacts: Json[] = [];
+  private extra: Json = {};
   private blockCount = 0;
 
-  /** Replaces the film list with films f1 ... fn. */
+  titled(title: string): this {
+    this.meta.title = title;
+    return this;
+  }
+
+  /** The project has films f1 … fn ("Version A" …). */
   withFilms(count: number): this {
-    this.doc.films = Array.from({ length: count }, (_, i) => ({ id: `f${i + 1}`, name: `${String.fromCharCode(65 + i)}路` }));
+    for (let i = this.films.length; i < count; i++) this.films.push({ id: `f${i + 1}`, name: filmName(i) });
     return this;
   }
 
   /** Appends single-shot cuts to a film (the first by default). */
-  withCuts(count: number, filmId = this.doc.films[0].id, fields: Record<string, unknown> = {}): this {
+  withCuts(count: number, filmId = 'f1', fields: Json = {}): this {
     for (let i = 0; i < count; i++) {
-      const n = this.doc.cuts.length + 1;
-      this.doc.cuts.push({ id: `c${n}`, groupId: `g${n}`, filmId, desc: `shot ${n}`, ...fields });
+      const n = this.cuts.length + 1;
+      const inFilm = this.cuts.filter((cut) => cut.filmId === filmId).length + 1;
+      this.cuts.push({ id: `c${n}`, groupId: `g${n}`, filmId, desc: `${filmId} cut ${inFilm}`, ...fields });
     }
     return this;
   }
 
-  /** Makes cuts at 1-based positions from..to one continuous shot. */
-  grouped(from: number, to: number): this {
-    const groupId = this.doc.cuts[from - 1].groupId;
-    for (let i = from; i <= to; i++) this.doc.cuts[i - 1].groupId = groupId;
-    return this;
-  }
-
-  /** Puts the cuts at the given 1-based positions into one group, wherever they stand. */
-  groupedAt(...positions: number[]): this {
-    const groupId = this.doc.cuts[positions[0] - 1].groupId;
-    for (const p of positions) this.doc.cuts[p - 1].groupId = groupId;
+  /** The cuts at these positions become one continuous shot. */
+  grouped(...positions: number[]): this {
+    const groupId = this.cut(positions[0]).groupId;
+    for (const p of positions) this.cut(p).groupId = groupId;
     return this;
   }
 
   hidden(...positions: number[]): this {
-    for (const p of positions) this.doc.cuts[p - 1].hidden = true;
+    for (const p of positions) this.cut(p).hidden = true;
     return this;
   }
 
-  /** Sets fields of the cut at a 1-based position. */
-  cutWith(position: number, fields: Record<string, unknown>): this {
-    Object.assign(this.doc.cuts[position - 1], fields);
+  /** Fields of the cut at a position. */
+  cutWith(position: number, fields: Json): this {
+    Object.assign(this.cut(position), fields);
+    return this;
+  }
+
+  /** Seconds of the first cuts, in order; undefined leaves a cut untimed. */
+  withSeconds(...seconds: (number | undefined)[]): this {
+    seconds.forEach((sec, i) => {
+      if (sec !== undefined) this.cut(i + 1).sec = sec;
+    });
+    return this;
+  }
+
+  /** VO of the first cuts, in order. */
+  withVo(...vo: string[]): this {
+    vo.forEach((text, i) => {
+      this.cut(i + 1).vo = text;
+    });
+    return this;
+  }
+
+  /** A scouting photo (and camera data) on the cut at a position. */
+  withScout(position: number, meta?: Json): this {
+    this.cut(position).scoutRef = tinyPng;
+    if (meta) this.cut(position).scoutMeta = meta;
     return this;
   }
 
   /** Appends a shoot day with the given block lengths in minutes. */
   withDay(options: { date?: string; callTime?: string; blocks?: number[]; callGroups?: number } = {}): this {
-    const n = this.doc.days.length + 1;
-    this.doc.days.push({
+    const n = this.days.length + 1;
+    this.days.push({
       id: `d${n}`,
       date: options.date ?? '',
       callTime: options.callTime ?? '08:00',
@@ -75,53 +117,65 @@ export class ProjectFixture {
   }
 
   /** Fields of the last day's block at a 1-based position. */
-  blockWith(position: number, fields: Record<string, unknown>): this {
-    const day = this.doc.days[this.doc.days.length - 1];
-    Object.assign((day.rundown as Record<string, unknown>[])[position - 1], fields);
+  blockWith(position: number, fields: Json): this {
+    const day = this.days[this.days.length - 1];
+    Object.assign((day.rundown as Json[])[position - 1], fields);
     return this;
   }
 
   /** Fields of the last day. */
-  dayWith(fields: Record<string, unknown>): this {
-    Object.assign(this.doc.days[this.doc.days.length - 1], fields);
+  dayWith(fields: Json): this {
+    Object.assign(this.days[this.days.length - 1], fields);
     return this;
   }
 
-  withMilestone(start: string, end?: string, fields: Record<string, unknown> = {}): this {
-    const n = this.doc.milestones.length + 1;
-    this.doc.milestones.push({ id: `m${n}`, label: `item ${n}`, start, ...(end === undefined ? {} : { end }), ...fields });
+  withMilestone(start: string, end?: string, fields: Json = {}): this {
+    const n = this.milestones.length + 1;
+    this.milestones.push({ id: `m${n}`, label: `item ${n}`, start, ...(end === undefined ? {} : { end }), ...fields });
     return this;
   }
 
   withRefItem(pageId: RefPageId, fields: Partial<RefItem> = {}): this {
-    const items = (this.doc.refPages[pageId] ??= []);
+    const items = (this.refPages[pageId] ??= []);
     items.push({ id: `r${pageId}${items.length + 1}`, imageRef: null, title: '', note: '', ...fields });
     return this;
   }
 
   withContacts(...names: string[]): this {
-    for (const name of names) this.doc.contacts.push({ role: 'role', name, phone: '' });
+    for (const name of names) this.contacts.push({ role: 'role', name, phone: '' });
     return this;
   }
 
-  /** Top-level keys such as mode, aspect or staffInDeck. */
-  with(fields: Record<string, unknown>): this {
-    Object.assign(this.doc.extra, fields);
+  /** Top-level keys as the file holds them (mode, aspect, days, meta …);
+   *  they win over what the other verbs built. */
+  with(fields: Json): this {
+    Object.assign(this.extra, fields);
     return this;
+  }
+
+  /** The project file as written by hand, before normalization. */
+  document(): Json {
+    const { meta, films, cuts, days, milestones, refPages, contacts } = this;
+    return copyJsonLike({ meta, contacts, films, cuts, days, milestones, refPages, ...this.extra });
   }
 
   build(): Project {
-    const { extra, ...rest } = this.doc;
-    return normalizeProject(copyJsonLike({ ...rest, ...extra }));
+    return normalizeProject(this.document());
   }
 
   store(): ProjectStore {
     return new ProjectStore(this.build());
   }
+
+  private cut(position: number): Json {
+    const cut = this.cuts[position - 1];
+    if (!cut) throw new Error(`the fixture has no cut at position ${position}`);
+    return cut;
+  }
 }
 
-export function makeProject(): ProjectFixture {
-  return new ProjectFixture();
+export function makeProject(): ProjectBuilder {
+  return new ProjectBuilder();
 }
 
 /** Cut ids in list order. */

@@ -186,9 +186,7 @@ export function bindBoard(shell: Shell): void {
     '.cut',
     (item) => item.dataset.cut,
     (dragged, target) => {
-      const before = store.get().cuts.map((cut) => cut.id).join(' ');
-      store.moveGroup(dragged, target);
-      if (store.get().cuts.map((cut) => cut.id).join(' ') === before) return;
+      if (!store.moveGroup(dragged, target)) return;
       state.flashIndex = 0;
       shell.render();
     },

@@ -10,7 +10,8 @@ function shownPosition(shell: Shell, cutId: string | null): number {
 }
 
 /** A new cut after the given one (or at the end of the current film); the
- *  numbers from the new cut onwards flash, since they all moved. */
+ *  numbers from the new cut onwards flash, since they all moved. Actions
+ *  that changed nothing flash nothing. */
 export function addShotAfter(shell: Shell, cutId: string | null): void {
   shell.store.addCutAfter(cutId);
   shell.state.flashIndex = Math.max(0, shownPosition(shell, shell.store.selectedId));
@@ -20,7 +21,7 @@ export function addShotAfter(shell: Shell, cutId: string | null): void {
 export function duplicatePrimary(shell: Shell): void {
   const id = shell.store.selectedId;
   if (!id) return;
-  shell.store.duplicateCut(id);
+  if (!shell.store.duplicateCut(id)) return;
   shell.state.flashIndex = 0;
   shell.render();
 }
@@ -35,13 +36,13 @@ export function deleteSelection(shell: Shell): void {
 export function addSubShot(shell: Shell): void {
   const id = shell.store.selectedId;
   if (!id) return;
-  shell.store.addSubShot(id);
+  if (!shell.store.addSubShot(id)) return;
   shell.state.flashIndex = Math.max(0, shownPosition(shell, shell.store.selectedId));
   shell.render();
 }
 
 export function linkSelected(shell: Shell): void {
-  shell.store.groupCuts([...shell.store.selectedIds]);
+  if (!shell.store.groupCuts([...shell.store.selectedIds])) return;
   shell.state.flashIndex = 0;
   shell.render();
 }
@@ -49,7 +50,7 @@ export function linkSelected(shell: Shell): void {
 export function unlinkGroup(shell: Shell): void {
   const id = shell.store.selectedId;
   if (!id) return;
-  shell.store.dissolveGroup(id);
+  if (!shell.store.dissolveGroup(id)) return;
   shell.state.flashIndex = 0;
   shell.render();
 }

@@ -14,7 +14,10 @@ export function secondsSummary(cuts: readonly Pick<Cut, 'sec'>[]): string {
   if (timed.length === 0) return '';
   const total = round1(timed.reduce((sum, cut) => sum + (cut.sec as number), 0));
   let summary = ' · ' + trFormat('合計 {n} 秒', { n: total });
-  const target = targets.find((t) => Math.abs(total - t) <= 0.34 * t);
+  // Compared in whole tenths, the precision seconds are typed in: on floats
+  // 40.2 − 30 comes out a hair above 0.34 × 30 and the window's edge is lost.
+  const tenths = Math.round(total * 10);
+  const target = targets.find((t) => Math.abs(tenths - t * 10) <= Math.round(0.34 * t * 10));
   if (target !== undefined) {
     const diff = round1(total - target);
     const delta = diff === 0 ? '✓' : diff > 0 ? `+${diff}` : String(diff);
