@@ -48,6 +48,18 @@ struct Bridge {
   ShellServices services;
 };
 
+/** Routes closing the window and the desktop's quit signals through the page,
+ *  which saves first and may keep the window open. */
+struct QuitGuard {
+  GtkWidget* window = nullptr;
+  WebKitWebView* view = nullptr;
+  bool asking = false;
+  std::vector<guint> sources;
+
+  void install();
+  ~QuitGuard();
+};
+
 void register_scheme(WebKitWebContext* context, Bridge& bridge);
 std::string bridge_script(const std::string& token);
 void guard_navigation(WebKitWebView* view);

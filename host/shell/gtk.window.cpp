@@ -108,6 +108,9 @@ Status run_shell(const AppContext& context, const ShellLaunch& launch) {
   desktop.watch_drops(window.view);
   g_signal_connect(window.view, "close", G_CALLBACK(on_view_close), &window);
 
+  QuitGuard quit_guard{window.window, window.view};
+  quit_guard.install();
+
   gtk_container_add(GTK_CONTAINER(window.window), GTK_WIDGET(window.view));
   const std::string start = std::string(kOrigin) + config.url;
   webkit_web_view_load_uri(window.view, start.c_str());
@@ -116,6 +119,7 @@ Status run_shell(const AppContext& context, const ShellLaunch& launch) {
 
   gtk_main();
   window.window = nullptr;
+  quit_guard.window = nullptr;
   return ok();
 }
 

@@ -1,16 +1,17 @@
 // The project's life inside the host: wiring of the top bar's save, save-as
 // and hub buttons, the autosave and the outside-change poll, and at start-up
 // the reopening of the folder the producer worked in last.
-import { normalizeProject, type ProjectStore } from '../core';
+import { normalizeProject, trFormat, type ProjectStore } from '../core';
 import { appDataDir, invokeCommand } from '../kit/bridge';
 import { isTouchTablet } from '../kit/device';
 import { onCreate } from './create';
 import { documentsRoot } from './folders';
 import { openHub, type HubActions } from './hub/hub';
-import { lastProjectDir, relocateRecents } from './memory';
+import { lastProjectDir, relocateRecents, setLastProjectDir } from './memory';
 import { listProjects, onImportPacked, onOpenDir, onOpenNuvFile, onOpenOther, onOpenPacked, onOpenSample } from './open';
-import { withoutTrailingSlashes } from '../kit/paths';
-import { installAutosave, installDocument, loadProjectFolder, showSaveState } from './saving';
+import { folderName, withoutTrailingSlashes } from '../kit/paths';
+import { whyNotOpened } from './opening-failure';
+import { beforeQuit, installAutosave, installDocument, loadProjectFolder, showSaveState } from './saving';
 import { lifecycleParts } from './parts';
 import { startOutsideChangePoll } from './watch';
 
@@ -55,7 +56,16 @@ async function reopenLastProject(store: ProjectStore): Promise<boolean> {
   try {
     await installDocument(store, normalizeProject(await loadProjectFolder(dir)));
     return true;
-  } catch {
+  } catch (error) {
+    const failure = await whyNotOpened(dir, error);
+    if (failure.gone) {
+      // Said once: the next start no longer looks for it.
+      setLastProjectDir('');
+      window.alert(trFormat('上次的案子「{name}」開不了——資料夾被移動或刪除了。', { name: folderName(dir) }));
+    } else {
+      // The recent list keeps it: once mended, it opens from the hub.
+      window.alert(trFormat('「{name}」開不了：{err}', { name: folderName(dir), err: failure.reason }));
+    }
     return false;
   }
 }
@@ -67,7 +77,15 @@ function demoRequested(): boolean {
   return !!new URLSearchParams(location.search).get('demo');
 }
 
+declare global {
+  interface Window {
+    /** Asked by the host before the window closes; true lets it close. */
+    nuvBeforeQuit?: () => Promise<boolean>;
+  }
+}
+
 export function startLifecycle(store: ProjectStore): void {
+  window.nuvBeforeQuit = () => beforeQuit(store);
   startOutsideChangePoll(store);
   installAutosave(store);
   showSaveState();

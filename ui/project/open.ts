@@ -9,6 +9,7 @@ import { parentFolder, plainPath } from '../kit/paths';
 import { packageBaseName, unpackCandidates } from './paths';
 import { forgetFolder, installDocument, leaveCurrent, loadProjectFolder, openFolder, showSaveState } from './saving';
 import { errorText } from '../kit/errors';
+import { whyNotOpened, type OpenFailure } from './opening-failure';
 
 /** Unpacks a package into a new folder ("Trip", else "Trip 2" … "Trip 50") and answers that folder. */
 export async function unpackPackage(path: string, parent?: string): Promise<string> {
@@ -50,12 +51,12 @@ export async function onOpenOther(store: ProjectStore): Promise<boolean> {
   }
 }
 
-export async function onOpenDir(store: ProjectStore, dir: string): Promise<boolean | Declined> {
+export async function onOpenDir(store: ProjectStore, dir: string): Promise<true | Declined | OpenFailure> {
   if (!(await leaveCurrent(store))) return null;
   try {
     return await openFolder(store, dir);
-  } catch {
-    return false;
+  } catch (error) {
+    return whyNotOpened(dir, error);
   }
 }
 
