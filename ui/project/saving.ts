@@ -306,9 +306,9 @@ export async function beforeQuit(store: ProjectStore): Promise<boolean> {
   // The field being typed in saves when it loses focus, which makes it a change like any other.
   const active = document.activeElement;
   if (isEditableText(active)) active.blur();
-  if (session.projectDir !== null && (session.dirty || autosaveTimer !== null)) await saveNow(store, 'leave');
   // A save already running (the autosave, a Save As) is waited for, whoever started it.
   while (saving()) await saveQueue;
+  if (session.projectDir !== null && (session.dirty || autosaveTimer !== null)) await saveNow(store, 'leave');
   while (session.dirty) {
     const choice = await askBeforeClosing();
     if (choice === null || choice === 'cancel') return false;
