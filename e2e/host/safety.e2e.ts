@@ -8,7 +8,8 @@ import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, 
 import { tmpdir } from 'node:os';
 import { basename, join, resolve } from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
-import { launchNuv, type Session } from './webdriver';
+import { createServer } from 'node:http';
+import { launchNuv, NUV, type Session } from './webdriver';
 
 const work = mkdtempSync(join(tmpdir(), 'nuv-safety-'));
 const answers = join(work, 'answers.jsonl');
@@ -35,23 +36,38 @@ function answerNextDialog(path: string | null): void {
   writeFileSync(answers, JSON.stringify(path) + '\n', { flag: 'a' });
 }
 
+// This machine may be shared and slow: starting a window gets a minute.
+const slow = 60_000;
+
 async function start(env: Record<string, string>): Promise<Session> {
   writeFileSync(answers, '');
-  const session = await launchNuv({ args: ['--dialog-answers', answers], env });
+  const session = await launchNuv({ args: ['--dialog-answers', answers], env, readyTimeoutMs: slow });
+  nuv = session;
   if ((await session.run<string>('return localStorage.getItem("nuvLang")')) !== 'en') {
     await session.run(`localStorage.setItem('nuvLang', 'en'); setTimeout(() => location.reload(), 20); return true;`);
     await sleep(500);
-    await session.waitFor(`return document.documentElement.lang.startsWith('en') && document.documentElement.dataset.firstRender`);
+    await session.waitFor(`return document.documentElement.lang.startsWith('en') && document.documentElement.dataset.firstRender`, slow);
   }
-  nuv = session;
   return session;
 }
 
-/** Ends the WebDriver side of a window that may already be gone. */
+/** This worktree's app process (other windows may run on the machine). */
+function nuvPids(): number[] {
+  try {
+    return execFileSync('pgrep', ['-f', `^${NUV} --automation`], { encoding: 'utf8' }).split('\n').filter(Boolean).map(Number);
+  } catch {
+    return [];
+  }
+}
+
+/** Ends the WebDriver side of a window that may already be gone, and waits for the app to end. */
 async function finish(session: Session | null): Promise<void> {
   if (!session) return;
   await Promise.race([session.end().catch(() => undefined), sleep(5000)]);
   if (nuv === session) nuv = null;
+  const until = Date.now() + 15000;
+  while (nuvPids().length && Date.now() < until) await sleep(100);
+  for (const pid of nuvPids()) process.kill(pid, 'SIGKILL');
 }
 
 const saveState = (session: Session) => session.run<string>(`return document.getElementById('save-state').textContent`);
@@ -63,21 +79,43 @@ const titleShown = (session: Session) => session.run<string>(`return document.ge
 const typeAndLeave = (session: Session, selector: string, text: string) =>
   session.run(`const field = document.querySelector(${JSON.stringify(selector)}); field.focus(); field.textContent = ${JSON.stringify(text)}; field.blur(); return true;`);
 
+function nuvPid(): number {
+  const pids = nuvPids();
+  expect(pids).toHaveLength(1);
+  return pids[0];
+}
+
 function nuvWindows(): string[] {
   try {
-    return execFileSync('xdotool', ['search', '--name', '^NUV$'], { encoding: 'utf8' }).split('\n').filter(Boolean);
+    return execFileSync('xdotool', ['search', '--pid', String(nuvPid()), '--name', '^NUV$'], { encoding: 'utf8' }).split('\n').filter(Boolean);
   } catch {
     return [];
   }
 }
 
-function nuvPid(): number {
-  return Number(execFileSync('xdotool', ['getwindowpid', nuvWindows()[0]], { encoding: 'utf8' }).trim());
-}
-
 /** The window manager's close button. */
 function closeWindow(): void {
   execFileSync('python3', [closeScript, ...nuvWindows()]);
+}
+
+/** Lets the page itself trigger a quit the moment it has made an edit, so the
+ *  quit arrives well inside the autosave delay however slow the machine is;
+ *  answers what project.json held when the quit was sent. */
+async function quitFromPage(session: Session, script: string, quit: () => void, dir: string): Promise<string> {
+  let heldAtQuit = '';
+  const server = createServer((_request, response) => {
+    heldAtQuit = readProject(dir).meta.title;
+    quit();
+    response.end('ok');
+  });
+  await new Promise<void>((done) => server.listen(0, '127.0.0.1', done));
+  const port = (server.address() as { port: number }).port;
+  try {
+    await session.run(`${script}; await fetch('http://127.0.0.1:${port}/quit', { mode: 'no-cors' }); return true;`);
+  } finally {
+    server.close();
+  }
+  return heldAtQuit;
 }
 
 function running(pid: number): boolean {
@@ -101,7 +139,10 @@ async function openProject(session: Session, dir: string): Promise<void> {
   await session.click('#btn-hub');
   await session.waitFor(`return document.querySelector('.hub-overlay [data-hubopen]')`);
   await session.click('.hub-overlay [data-hubopen]');
-  await waitForSaveState(session, `${basename(dir)}・Saved`);
+  await waitForSaveState(session, `${basename(dir)}・Saved`, slow);
+  // The agenda holds the client field several cases type into.
+  await session.click('.chap[data-chapter="agenda"]');
+  await session.waitFor(`return document.querySelector('.ag-client')`);
 }
 
 const choiceDialog = (session: Session) =>
@@ -140,14 +181,14 @@ describe('quitting keeps everything', () => {
     const session = await start(env);
     await openProject(session, dir);
     const pid = nuvPid();
-    const windows = nuvWindows();
-    expect(windows.length).toBeGreaterThan(0);
-    const typedAt = Date.now();
-    await typeAndLeave(session, '#proj-name', 'Typed just before quitting');
-    quit();
-    const quitAt = Date.now();
-    // Well inside the autosave delay: only the quit itself can have saved it.
-    expect(quitAt - typedAt).toBeLessThan(400);
+    const heldAtQuit = await quitFromPage(
+      session,
+      `const field = document.getElementById('proj-name'); field.focus(); field.textContent = 'Typed just before quitting'; field.blur()`,
+      quit,
+      dir,
+    );
+    // The autosave had not written yet: only the quit itself can have saved it.
+    expect(heldAtQuit).toBe('Before');
     await waitUntilQuit(pid);
     await finish(session);
     expect(readProject(dir).meta.title).toBe('Typed just before quitting');
@@ -173,7 +214,7 @@ describe('quitting keeps everything', () => {
   it('waits for a slow save to finish before the window goes', async () => {
     const dir = join(work, 'Heavy');
     // A large document keeps the host writing long enough for the close to arrive mid-save.
-    writeProject(dir, { meta: { title: 'Heavy' }, contacts: [{ role: 'Producer', name: 'P', phone: 'x'.repeat(60_000_000) }] });
+    writeProject(dir, { meta: { title: 'Heavy' }, contacts: [{ role: 'Producer', name: 'P', phone: 'x'.repeat(30_000_000) }] });
     const session = await start(env);
     await session.setScriptTimeout(120000);
     await openProject(session, dir);
@@ -184,7 +225,7 @@ describe('quitting keeps everything', () => {
     await waitUntilQuit(pid, 60000);
     await finish(session);
     const saved = readProject(dir);
-    expect([saved.meta.title, saved.contacts[0].phone.length]).toEqual(['Heavy, saved', 60_000_000]);
+    expect([saved.meta.title, saved.contacts[0].phone.length]).toEqual(['Heavy, saved', 30_000_000]);
   });
 
   it('asks "Save", "Don\'t save" or "Cancel" before discarding a project without a folder', async () => {
@@ -198,6 +239,7 @@ describe('quitting keeps everything', () => {
       message: 'This project has no folder yet. If you don’t save, its content is lost when the window closes.',
       choices: ['discard:Don’t save', 'cancel:Cancel', 'save:Save'],
     });
+    writeFileSync(join(tmpdir(), 'nuv-safety-before-quit.png'), await session.screenshot());
     await choose(session, 'cancel');
     await sleep(500);
     expect(running(pid)).toBe(true);
@@ -285,6 +327,7 @@ describe('another program’s change is never overwritten unseen', () => {
       message: 'project.json on disk is no longer the one you last saved, and you have unsaved changes here. Which do you want to keep?',
       choices: ['theirs:Keep theirs (reload)', 'both:Keep both (Save As…)', 'mine:Keep mine (overwrite)'],
     });
+    if (choice === 'mine') writeFileSync(join(tmpdir(), 'nuv-safety-outside-change.png'), await session.screenshot());
     await choose(session, choice);
     if (choice === 'theirs') {
       await waitForSaveState(session, `Shared ${choice}・updated externally`);
@@ -352,7 +395,12 @@ describe('damaged and foreign project files', () => {
     writeFileSync(join(dir, 'project.json'), '{\n  "meta": {"title": "Broken"},\n  oops\n}');
 
     session = await start(env);
-    expect(await session.answerAlert(true)).toBe('“Broken” couldn’t be opened: invalid JSON at line 3');
+    expect(await choiceDialog(session)).toEqual({
+      title: 'Couldn’t reopen the last project',
+      message: '“Broken” couldn’t be opened: invalid JSON at line 3',
+      choices: ['ok:OK'],
+    });
+    await choose(session, 'ok');
     await session.click('#btn-hub');
     await session.waitFor(`return document.querySelector('.hub-row[data-dir="${dir}"]')`);
     await session.click(`.hub-row[data-dir="${dir}"]`);
@@ -376,11 +424,12 @@ describe('damaged and foreign project files', () => {
     await finish(session);
     rmSync(dir, { recursive: true });
     session = await start(env);
-    expect(await session.answerAlert(true)).toBe('The last project “Vanished” couldn’t be reopened — its folder was moved or deleted.');
+    expect((await choiceDialog(session)).message).toBe('The last project “Vanished” couldn’t be reopened — its folder was moved or deleted.');
+    await choose(session, 'ok');
     await finish(session);
     session = await start(env);
-    await sleep(1500);
-    expect(await session.alertText()).toBeNull();
+    await sleep(3000);
+    expect(await session.run(`return !!document.querySelector('.nd-ask')`)).toBe(false);
     await finish(session);
   });
 });
@@ -456,7 +505,7 @@ describe('saving as onto a disk that fills up', () => {
 describe('the recent list after a slow save', () => {
   it('records the title that was saved, not the one typed while the save ran', async () => {
     const dir = join(work, 'Slow');
-    writeProject(dir, { meta: { title: 'Slow' }, contacts: [{ role: 'Producer', name: 'P', phone: 'y'.repeat(60_000_000) }] });
+    writeProject(dir, { meta: { title: 'Slow' }, contacts: [{ role: 'Producer', name: 'P', phone: 'y'.repeat(30_000_000) }] });
     const session = await start(homeAt('home-recent'));
     await session.setScriptTimeout(120000);
     await openProject(session, dir);

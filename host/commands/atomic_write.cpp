@@ -18,6 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::size_t kSuffixLength = 10;
+
 class Descriptor {
  public:
   explicit Descriptor(int fd = -1) : fd_(fd) {}
@@ -50,8 +52,6 @@ std::string temporary_name(const std::string& name) {
   // Leave room for the decorations within the 255-byte name limit.
   return "." + name.substr(0, 200) + "." + suffix + ".tmp";
 }
-
-constexpr std::size_t kSuffixLength = 10;
 
 // A write takes seconds at most; a temporary file untouched for this long was
 // left by a process that was killed or lost its power.

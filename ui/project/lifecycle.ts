@@ -1,9 +1,10 @@
 // The project's life inside the host: wiring of the top bar's save, save-as
 // and hub buttons, the autosave and the outside-change poll, and at start-up
 // the reopening of the folder the producer worked in last.
-import { normalizeProject, trFormat, type ProjectStore } from '../core';
+import { normalizeProject, tr, trFormat, type ProjectStore } from '../core';
 import { appDataDir, invokeCommand } from '../kit/bridge';
 import { isTouchTablet } from '../kit/device';
+import { askChoice } from '../kit/dialogs';
 import { onCreate } from './create';
 import { documentsRoot } from './folders';
 import { openHub, type HubActions } from './hub/hub';
@@ -61,11 +62,18 @@ async function reopenLastProject(store: ProjectStore): Promise<boolean> {
     if (failure.gone) {
       // Said once: the next start no longer looks for it.
       setLastProjectDir('');
-      window.alert(trFormat('上次的案子「{name}」開不了——資料夾被移動或刪除了。', { name: folderName(dir) }));
-    } else {
-      // The recent list keeps it: once mended, it opens from the hub.
-      window.alert(trFormat('「{name}」開不了：{err}', { name: folderName(dir), err: failure.reason }));
     }
+    // Said in the window rather than a system alert, so the page behind is
+    // already usable; the recent list keeps a damaged project, which opens
+    // from the hub once mended.
+    void askChoice({
+      key: 'reopen-failed',
+      title: tr('上次的案子開不了'),
+      message: failure.gone
+        ? trFormat('上次的案子「{name}」開不了——資料夾被移動或刪除了。', { name: folderName(dir) })
+        : trFormat('「{name}」開不了：{err}', { name: folderName(dir), err: failure.reason }),
+      choices: [{ key: 'ok', label: tr('確定'), primary: true }],
+    });
     return false;
   }
 }

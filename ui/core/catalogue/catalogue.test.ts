@@ -14,8 +14,8 @@ function structure(text: string) {
 }
 
 describe('interface text catalogues', () => {
-  it('hold the same 550 source texts, in the same order', () => {
-    expect(Object.keys(en)).toHaveLength(550);
+  it('hold the same 551 source texts, in the same order', () => {
+    expect(Object.keys(en)).toHaveLength(551);
     expect(Object.keys(ja)).toEqual(Object.keys(en));
   });
 

@@ -38,6 +38,7 @@ export const en: Readonly<Record<string, string>> = {
   '最後一次存檔沒有成功（{err}），不儲存的話，關閉後這些變更就會消失。': 'The last save didn’t succeed ({err}). If you don’t save, these changes are lost when the window closes.',
   '不儲存': 'Don’t save',
   '儲存': 'Save',
+  '上次的案子開不了': 'Couldn’t reopen the last project',
   '上次的案子「{name}」開不了——資料夾被移動或刪除了。': 'The last project “{name}” couldn’t be reopened — its folder was moved or deleted.',
   '「{name}」開不了：{err}': '“{name}” couldn’t be opened: {err}',
   'JSON 格式錯誤': 'invalid JSON',
