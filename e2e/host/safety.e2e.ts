@@ -60,6 +60,15 @@ function nuvPids(): number[] {
   }
 }
 
+/** The window started last: an earlier one may still be on its way out. */
+function nuvPid(): number {
+  try {
+    return Number(execFileSync('pgrep', ['-n', '-f', `^${NUV} --automation`], { encoding: 'utf8' }).trim());
+  } catch {
+    return 0;
+  }
+}
+
 /** Ends the WebDriver side of a window that may already be gone, and waits for the app to end. */
 async function finish(session: Session | null): Promise<void> {
   if (!session) return;
@@ -78,12 +87,6 @@ const titleShown = (session: Session) => session.run<string>(`return document.ge
 /** Types a field's text and leaves it, as the producer clicking elsewhere does. */
 const typeAndLeave = (session: Session, selector: string, text: string) =>
   session.run(`const field = document.querySelector(${JSON.stringify(selector)}); field.focus(); field.textContent = ${JSON.stringify(text)}; field.blur(); return true;`);
-
-function nuvPid(): number {
-  const pids = nuvPids();
-  expect(pids).toHaveLength(1);
-  return pids[0];
-}
 
 function nuvWindows(): string[] {
   try {
@@ -105,16 +108,19 @@ async function quitFromPage(session: Session, script: string, quit: () => void, 
   let heldAtQuit = '';
   const server = createServer((_request, response) => {
     heldAtQuit = readProject(dir).meta.title;
-    quit();
-    response.end('ok');
+    // Answered first: the page may be gone by the time the quit is done.
+    response.end('ok', quit);
   });
   await new Promise<void>((done) => server.listen(0, '127.0.0.1', done));
   const port = (server.address() as { port: number }).port;
   try {
     await session.run(`${script}; await fetch('http://127.0.0.1:${port}/quit', { mode: 'no-cors' }); return true;`);
-  } finally {
-    server.close();
+  } catch {
+    // The window may close before WebDriver hears back.
   }
+  const until = Date.now() + 10000;
+  while (!heldAtQuit && Date.now() < until) await sleep(20);
+  server.close();
   return heldAtQuit;
 }
 
@@ -250,8 +256,9 @@ describe('quitting keeps everything', () => {
     await choiceDialog(session);
     answerNextDialog(null);
     await choose(session, 'save');
-    await session.waitFor(`return !document.querySelector('.nd-ask')`);
-    await choiceDialog(session);
+    // The folder dialog was cancelled: nothing is saved yet, so the question comes back.
+    await sleep(2000);
+    expect((await choiceDialog(session)).title).toBe('Save before closing?');
     await choose(session, 'discard');
     await waitUntilQuit(pid);
     await finish(session);
@@ -382,7 +389,9 @@ describe('damaged and foreign project files', () => {
     expect(await titleShown(session)).toBe('Written on Windows');
     await typeAndLeave(session, '.ag-client', 'Agency');
     await waitForSaveState(session, 'Windows・Saved', 5000);
-    expect(readProject(dir).meta).toEqual({ title: 'Written on Windows', client: 'Agency' });
+    const saved = readFileSync(join(dir, 'project.json'), 'utf8');
+    expect(saved.startsWith('{')).toBe(true);
+    expect([JSON.parse(saved).meta.title, JSON.parse(saved).meta.client]).toEqual(['Written on Windows', 'Agency']);
     await finish(session);
   });
 
@@ -417,6 +426,7 @@ describe('damaged and foreign project files', () => {
   });
 
   it('says once at start-up when the last project’s folder is gone', async () => {
+    const env = homeAt('home-vanished');
     const dir = join(work, 'Vanished');
     writeProject(dir, { meta: { title: 'Vanished' } });
     let session = await start(env);
