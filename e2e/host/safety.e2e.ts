@@ -158,6 +158,8 @@ const choiceDialog = (session: Session) =>
        choices: [...panel.querySelectorAll('[data-choice]')].map((b) => b.dataset.choice + ':' + b.textContent) }`,
   );
 const choose = (session: Session, key: string) => session.click(`.nd-ask [data-choice="${key}"]`);
+/** A choice that ends the app: WebDriver may lose the window before it answers the click. */
+const chooseAndQuit = (session: Session, key: string) => choose(session, key).catch(() => undefined);
 
 function freeze(path: string): void {
   execFileSync('chattr', ['+i', path]);
@@ -259,7 +261,7 @@ describe('quitting keeps everything', () => {
     // The folder dialog was cancelled: nothing is saved yet, so the question comes back.
     await sleep(2000);
     expect((await choiceDialog(session)).title).toBe('Save before closing?');
-    await choose(session, 'discard');
+    await chooseAndQuit(session, 'discard');
     await waitUntilQuit(pid);
     await finish(session);
 
@@ -270,7 +272,7 @@ describe('quitting keeps everything', () => {
     closeWindow();
     await choiceDialog(session);
     answerNextDialog(kept);
-    await choose(session, 'save');
+    await chooseAndQuit(session, 'save');
     await waitUntilQuit(pid);
     await finish(session);
     expect(readProject(kept).meta.title).toBe('Second idea');
