@@ -197,19 +197,25 @@ describe('a new project', () => {
   });
 
   it('keeps unsaved changes after a failed save, even when the file changes outside', async () => {
+    const document = join(trip, 'project.json');
+    // Neither the folder nor the file may be written: the save has nowhere to go.
     freeze(trip);
+    freeze(document);
     await renameInPage(nuv, 'Mine');
     await nuv.waitFor(`return document.getElementById('save-state').textContent.startsWith('Save failed: ')`, 5000);
-    // The folder cannot take a new file, but the document can still be rewritten in place.
+    thaw(document);
     const outside = readProject(trip);
     outside.meta.title = 'Theirs';
-    writeFileSync(join(trip, 'project.json'), JSON.stringify(outside, null, 2));
+    writeFileSync(document, JSON.stringify(outside, null, 2));
     await sleep(4500);
     expect(await nuv.run(`return document.getElementById('proj-name').textContent`)).toBe('Mine');
     expect(await saveState(nuv)).toMatch(/^Save failed: /);
 
     thaw(trip);
+    // The file changed since this page last wrote it: the producer chooses, and keeps their own.
     await nuv.click('#btn-save');
+    await nuv.waitFor(`return document.querySelector('.nd-ask [data-choice="mine"]')`);
+    await nuv.click('.nd-ask [data-choice="mine"]');
     await waitForSaveState(nuv, 'Trip・Saved');
     expect(readProject(trip).meta.title).toBe('Mine');
   });

@@ -156,6 +156,8 @@ export interface LaunchOptions {
   args?: string[];
   /** Extra environment for the browser process (WebKitWebDriver passes its own on), e.g. HOME. */
   env?: Record<string, string>;
+  /** How long the first render may take (default 15 s). */
+  readyTimeoutMs?: number;
 }
 
 /** Starts WebKitWebDriver and a session on build/nuv with `--automation`; waits for the page to render. */
@@ -197,6 +199,6 @@ export async function launchNuv(options: LaunchOptions = {}): Promise<Session> {
     throw new Error(`could not start a session: ${json.value.message}`);
   }
   const session = new Session(base, json.value.sessionId, driver);
-  await session.waitFor('return document.documentElement.dataset.firstRender');
+  await session.waitFor('return document.documentElement.dataset.firstRender', options.readyTimeoutMs);
   return session;
 }

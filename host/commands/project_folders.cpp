@@ -110,28 +110,73 @@ Result<std::string> load_project(const LoadProjectArgs& args) {
 
 Status save_project(const SaveProjectArgs& args) {
   if (Status made = make_folders(args.dir); !made) return made;
-  if (const int error = write_atomically(fs::path(args.dir) / kDocumentName, args.contents); error != 0)
+  if (const int error = write_atomically(fs::path(args.dir) / kDocumentName, args.contents, Existing::replace,
+                                         WhenFolderRefuses::in_place);
+      error != 0)
     return fail(os_reason(error));
   return ok();
 }
 
+namespace {
+
+// The outermost folder of `path` that does not exist yet: what creating `path`
+// adds to the disk. Empty when `path` already exists.
+fs::path first_missing_folder(const fs::path& path) {
+  fs::path missing;
+  struct stat info {};
+  for (fs::path at = path; !at.empty() && ::lstat(at.c_str(), &info) != 0; at = at.parent_path()) {
+    missing = at;
+    if (at == at.parent_path()) break;
+  }
+  return missing;
+}
+
+// Takes back what a failed save-as added, so the producer is not left with a
+// folder that looks like a project but lacks its media. What cannot be taken
+// back is named in the error.
+std::string undo_save_as(const std::string& reason, const fs::path& created, const fs::path& document, bool wrote_document,
+                         const fs::path& assets, bool created_assets) {
+  std::vector<fs::path> left;
+  std::error_code error;
+  if (!created.empty()) {
+    fs::remove_all(created, error);
+    if (error) left.push_back(created);
+  } else {
+    if (created_assets) {
+      fs::remove_all(assets, error);
+      if (error) left.push_back(assets);
+    }
+    if (wrote_document && ::unlink(document.c_str()) != 0 && errno != ENOENT) left.push_back(document);
+  }
+  if (left.empty()) return reason;
+  std::string text = reason + "（未能清除：";
+  for (std::size_t i = 0; i < left.size(); ++i) text += (i ? "、" : "") + path_text(left[i]);
+  return text + "）";
+}
+
+}  // namespace
+
 Status save_as(const SaveAsArgs& args) {
   const fs::path target = fs::path(args.dstDir);
   const fs::path document = target / kDocumentName;
+  const fs::path target_assets = target / kAssetsName;
   struct stat info {};
   if (::lstat(document.c_str(), &info) == 0) return fail(kTargetHoldsProject);
-  if (Status made = make_folders(target); !made) return made;
+  const fs::path created = first_missing_folder(target);
+  const bool created_assets = ::lstat(target_assets.c_str(), &info) != 0;
+  if (Status made = make_folders(target); !made) return fail(undo_save_as(made.error(), created, document, false, target_assets, false));
   // The new document never replaces one that appeared since the check above.
   if (const int error = write_atomically(document, args.contents, Existing::keep); error != 0) {
     if (error == EEXIST) return fail(kTargetHoldsProject);
-    return fail(os_reason(error));
+    return fail(undo_save_as(os_reason(error), created, document, false, target_assets, false));
   }
   if (!args.srcDir) return ok();
   const fs::path source_assets = fs::path(*args.srcDir) / kAssetsName;
   std::error_code error;
   if (!fs::is_directory(source_assets, error)) return ok();
-  const fs::path target_assets = target / kAssetsName;
-  return copy_tree(source_assets, target_assets, target_assets);
+  if (Status copied = copy_tree(source_assets, target_assets, target_assets); !copied)
+    return fail(undo_save_as(copied.error(), created, document, true, target_assets, created_assets));
+  return ok();
 }
 
 Result<std::uint64_t> project_mtime(const ProjectMtimeArgs& args) {

@@ -65,6 +65,18 @@ GtkApplication* claim_application(const AppConfig& config, const ShellLaunch& la
 void forward_open_requests(GtkApplication* app, GtkWindow* window, WebKitWebView* view, GtkDesktop& desktop);
 /** The mark compiled into the executable, as the window's _NET_WM_ICON. */
 void set_window_icons(GtkWindow* window, const std::string& identifier);
+
+/** Routes closing the window and the desktop's quit signals through the page,
+ *  which saves first and may keep the window open. */
+struct QuitGuard {
+  GtkWidget* window = nullptr;
+  WebKitWebView* view = nullptr;
+  bool asking = false;
+  std::vector<guint> sources;
+
+  void install();
+  ~QuitGuard();
+};
 std::string bridge_script(const std::string& token);
 void guard_navigation(WebKitWebView* view, Opener& opener);
 

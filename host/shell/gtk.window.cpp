@@ -130,6 +130,9 @@ Status run_shell(const AppContext& context, const ShellLaunch& launch) {
   if (launch.open_path) desktop.request_open(*launch.open_path);
   forward_open_requests(app.get(), GTK_WINDOW(window.window), window.view, desktop);
 
+  QuitGuard quit_guard{window.window, window.view};
+  quit_guard.install();
+
   gtk_container_add(GTK_CONTAINER(window.window), GTK_WIDGET(window.view));
   const std::string start = std::string(kOrigin) + config.url;
   webkit_web_view_load_uri(window.view, start.c_str());
@@ -139,6 +142,7 @@ Status run_shell(const AppContext& context, const ShellLaunch& launch) {
   // Runs until the window closes.
   g_application_run(G_APPLICATION(app.get()), 0, nullptr);
   window.window = nullptr;
+  quit_guard.window = nullptr;
   return ok();
 }
 

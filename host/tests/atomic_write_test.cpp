@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+
+#include <cstdlib>
+#include <ctime>
 
 #include <cerrno>
 #include <string>
@@ -111,6 +115,44 @@ TEST(WriteAtomically, AFailedSaveLeavesTheOldDocumentIntactAndNoTemporaryFile) {
   // Compared as a whole: a truncated new document would print a megabyte.
   const std::string kept = read_text(folder / "project.json");
   EXPECT_TRUE(kept == old_document) << "project.json now holds " << kept.size() << " bytes";
+  EXPECT_EQ(names_in(folder.path()), (std::set<std::string>{"project.json"}));
+}
+
+TEST(WriteAtomically, RemovesTemporaryFilesThatAKilledWriteLeftOnceTheyAreStale) {
+  ScratchFolder folder;
+  write_text(folder / "project.json", "old");
+  const fs::path stale = folder / ".project.json.abcde12345.tmp";
+  const fs::path recent = folder / ".project.json.fghij67890.tmp";
+  const fs::path other_file = folder / ".notes.json.abcde12345.tmp";
+  const fs::path look_alike = folder / ".project.json.ABCDE12345.tmp";
+  for (const fs::path& path : {stale, recent, other_file, look_alike}) write_text(path, "{\"half");
+  const struct timeval hour_ago[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+  for (const fs::path& path : {stale, other_file, look_alike}) ASSERT_EQ(::utimes(path.c_str(), hour_ago), 0);
+
+  ASSERT_EQ(write_atomically(folder / "project.json", "new"), 0);
+
+  // Only this file's own leftovers go, and only once no write can still be using them.
+  EXPECT_EQ(names_in(folder.path()), (std::set<std::string>{"project.json", ".project.json.fghij67890.tmp",
+                                                             ".notes.json.abcde12345.tmp", ".project.json.ABCDE12345.tmp"}));
+  EXPECT_EQ(read_text(folder / "project.json"), "new");
+}
+
+// A shared folder where the producer may change the document but not add
+// files: chattr +i stands in for the folder's permissions, which root ignores.
+TEST(WriteAtomically, RewritesInPlaceWhenOnlyTheFileMayBeWritten) {
+  ScratchFolder folder;
+  const fs::path target = folder / "project.json";
+  write_text(target, std::string(5000, 'o'));
+  const std::string freeze = "chattr +i '" + folder.path().string() + "' 2>/dev/null";
+  if (std::system(freeze.c_str()) != 0) GTEST_SKIP() << "chattr is not available here";
+  const int plain = write_atomically(target, "refused");
+  const int in_place = write_atomically(target, "short", Existing::replace, WhenFolderRefuses::in_place);
+  const std::string thaw = "chattr -i '" + folder.path().string() + "'";
+  ASSERT_EQ(std::system(thaw.c_str()), 0);
+
+  EXPECT_EQ(plain, EPERM);
+  EXPECT_EQ(in_place, 0);
+  EXPECT_EQ(read_text(target), "short");  // no tail of the longer old content
   EXPECT_EQ(names_in(folder.path()), (std::set<std::string>{"project.json"}));
 }
 

@@ -193,6 +193,30 @@ TEST(SaveAsEdge, SavingAFolderOverItselfKeepsItsMedia) {
   EXPECT_EQ(read_text(folder / "project.json"), "doc");
 }
 
+// A disk that fills up while the media are copied: the new folder goes again,
+// so the producer never finds a project there that lacks its media.
+TEST(SaveAsEdge, AFailedCopyLeavesNoNewFolderBehind) {
+  for (const bool target_exists : {false, true}) {
+    ScratchFolder folder;
+    write_text(folder / "source" / "assets" / "clip.mp4", std::string(200 * 1024, 'v'));
+    const fs::path target = folder / "new" / "Copy";
+    if (target_exists) fs::create_directories(target);
+
+    const std::string answer = testing::answer_under_file_size_limit(64 * 1024, [&] {
+      const Status saved = save_as({(folder / "source").string(), target.string(), "doc"});
+      return saved.ok() ? std::string("saved") : saved.error();
+    });
+
+    EXPECT_EQ(answer, "File too large");
+    if (target_exists) {
+      EXPECT_EQ(names_in(target), std::set<std::string>{}) << "into an existing folder";
+    } else {
+      EXPECT_FALSE(fs::exists(folder / "new")) << "into a new folder";
+    }
+    EXPECT_EQ(read_text(folder / "source" / "assets" / "clip.mp4").size(), 200u * 1024);
+  }
+}
+
 // ---------------------------------------------------------------- list_projects
 
 TEST(ListProjects, AMissingFolderListsNothing) {

@@ -81,3 +81,44 @@ export function chooseAspect(): Promise<AspectKey | null> {
     },
   });
 }
+
+export interface Choice<K extends string> {
+  key: K;
+  label: string;
+  /** The button Enter presses: the safe way forward. */
+  primary?: boolean;
+}
+
+/** A question with a few answers, for moments where the producer's work is at
+ *  stake. Resolves to the key of the answer, or null when cancelled (Escape or
+ *  the backdrop; not offered when `cancellable` is false). */
+export function askChoice<K extends string>(options: {
+  key: string;
+  title: string;
+  message: string;
+  choices: Choice<K>[];
+  cancellable?: boolean;
+}): Promise<K | null> {
+  const buttons = options.choices.map(
+    (choice) => html`<button type="button" class="nd-choice${choice.primary ? ' primary' : ''}" data-choice="${choice.key}">${choice.label}</button>`,
+  );
+  const overlay = htmlElement(html`<div class="nd-overlay">
+    <div class="nd-panel nd-ask" role="alertdialog" aria-modal="true">
+      <div class="nd-title">${options.title}</div>
+      <div class="nd-sub nd-message">${options.message}</div>
+      <div class="nd-actions">${buttons}</div>
+    </div>
+  </div>`);
+  return openOverlay<K>({
+    key: options.key,
+    element: overlay,
+    cancellable: options.cancellable ?? true,
+    focus: overlay.querySelector<HTMLElement>('.nd-choice.primary') ?? overlay.querySelector<HTMLElement>('.nd-choice'),
+    setup(session) {
+      overlay.addEventListener('click', (event) => {
+        const choice = (event.target as Element).closest<HTMLElement>('[data-choice]');
+        if (choice) session.close(choice.dataset.choice as K);
+      });
+    },
+  });
+}

@@ -1,16 +1,18 @@
 // The project's life inside the host: wiring of the top bar's save, save-as
 // and hub buttons, the autosave and the outside-change poll, and at start-up
 // the reopening of the folder the producer worked in last.
-import { normalizeProject, type ProjectStore } from '../core';
+import { normalizeProject, tr, trFormat, type ProjectStore } from '../core';
 import { appDataDir, invokeCommand, takeOpenRequests } from '../kit/bridge';
 import { isTouchTablet } from '../kit/device';
+import { askChoice } from '../kit/dialogs';
 import { onCreate } from './create';
 import { documentsRoot } from './folders';
 import { openHub, type HubActions } from './hub/hub';
-import { lastProjectDir, relocateRecents } from './memory';
+import { lastProjectDir, relocateRecents, setLastProjectDir } from './memory';
 import { listProjects, onImportPacked, onOpenDir, onOpenGiven, onOpenNuvFile, onOpenOther, onOpenPacked, onOpenSample } from './open';
-import { withoutTrailingSlashes } from '../kit/paths';
-import { installAutosave, installDocument, loadProjectFolder, showSaveState } from './saving';
+import { folderName, withoutTrailingSlashes } from '../kit/paths';
+import { whyNotOpened } from './opening-failure';
+import { beforeQuit, installAutosave, installDocument, loadProjectFolder, showSaveState } from './saving';
 import { lifecycleParts } from './parts';
 import { startOutsideChangePoll } from './watch';
 
@@ -55,7 +57,23 @@ async function reopenLastProject(store: ProjectStore): Promise<boolean> {
   try {
     await installDocument(store, normalizeProject(await loadProjectFolder(dir)));
     return true;
-  } catch {
+  } catch (error) {
+    const failure = await whyNotOpened(dir, error);
+    if (failure.gone) {
+      // Said once: the next start no longer looks for it.
+      setLastProjectDir('');
+    }
+    // Said in the window rather than a system alert, so the page behind is
+    // already usable; the recent list keeps a damaged project, which opens
+    // from the hub once mended.
+    void askChoice({
+      key: 'reopen-failed',
+      title: tr('上次的案子開不了'),
+      message: failure.gone
+        ? trFormat('上次的案子「{name}」開不了——資料夾被移動或刪除了。', { name: folderName(dir) })
+        : trFormat('「{name}」開不了：{err}', { name: folderName(dir), err: failure.reason }),
+      choices: [{ key: 'ok', label: tr('確定'), primary: true }],
+    });
     return false;
   }
 }
@@ -81,7 +99,15 @@ function openHandedOver(store: ProjectStore): Promise<boolean> {
   return handOver;
 }
 
+declare global {
+  interface Window {
+    /** Asked by the host before the window closes; true lets it close. */
+    nuvBeforeQuit?: () => Promise<boolean>;
+  }
+}
+
 export function startLifecycle(store: ProjectStore): void {
+  window.nuvBeforeQuit = () => beforeQuit(store);
   startOutsideChangePoll(store);
   installAutosave(store);
   showSaveState();

@@ -10,6 +10,7 @@ import { packageBaseName, unpackCandidates } from './paths';
 import { forgetFolder, installDocument, leaveCurrent, loadProjectFolder, openFolder, showSaveState } from './saving';
 import { errorText, shownError } from '../kit/errors';
 import { isTouchTablet } from '../kit/device';
+import { whyNotOpened, type OpenFailure } from './opening-failure';
 
 /** Unpacks a package into a new folder ("Trip", else "Trip 2" … "Trip 50") and answers that folder. */
 export async function unpackPackage(path: string, parent?: string): Promise<string> {
@@ -64,12 +65,12 @@ export async function onOpenGiven(store: ProjectStore, path: string): Promise<bo
   return openProjectFile(store, path);
 }
 
-export async function onOpenDir(store: ProjectStore, dir: string): Promise<boolean | Declined> {
+export async function onOpenDir(store: ProjectStore, dir: string): Promise<true | Declined | OpenFailure> {
   if (!(await leaveCurrent(store))) return null;
   try {
     return await openFolder(store, dir);
-  } catch {
-    return false;
+  } catch (error) {
+    return whyNotOpened(dir, error);
   }
 }
 

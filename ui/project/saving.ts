@@ -3,13 +3,16 @@
 // project name. A save that fails leaves the project marked unsaved.
 import { normalizeProject, tr, trFormat, type Project, type ProjectStore } from '../core';
 import { inHost, invokeCommand } from '../kit/bridge';
+import { askChoice } from '../kit/dialogs';
+import { isEditableText } from '../kit/editing';
 import { asText } from '../kit/html';
+import { parseProjectText } from './document-text';
 import { createProjectFolder, saveProjectAs } from './folders';
 import { rememberRecent, setLastProjectDir } from './memory';
 import { folderName } from '../kit/paths';
 import { refreshVideoPosters } from './posters';
-import { shownError } from '../kit/errors';
-import { projectFolderName, rememberMtime, session } from './session';
+import { errorText, shownError } from '../kit/errors';
+import { projectFolderName, rememberMtime, session, statProject } from './session';
 
 export const autosaveDelayMs = 800;
 
@@ -29,6 +32,8 @@ export function showSaveState(text?: string): void {
     element.textContent = '';
   } else if (text !== undefined) {
     element.textContent = text;
+  } else if (session.projectDir !== null && session.folderGone && !session.saveWhereGone) {
+    element.textContent = trFormat('{name}・資料夾被移動或刪除了（按「儲存專案」處理）', { name: projectFolderName() });
   } else if (session.projectDir !== null) {
     element.textContent = projectFolderName() + (session.dirty ? tr('・未存變更') : tr('・已存檔'));
   } else {
@@ -45,10 +50,14 @@ export async function writeProjectFile(contents: string): Promise<boolean> {
 /** Reads a folder's document (not yet normalised) and makes the folder the open one. */
 export async function loadProjectFolder(dir: string): Promise<unknown> {
   const text = await invokeCommand<string>('load_project', { dir });
-  const document: unknown = JSON.parse(text);
+  const document = parseProjectText(text);
+  if (session.projectDir !== dir) {
+    session.folderGone = false;
+    session.saveWhereGone = false;
+  }
   session.projectDir = dir;
   setLastProjectDir(dir);
-  const title = (document as { meta?: { title?: unknown } } | null)?.meta?.title;
+  const title = (document as { meta?: { title?: unknown } }).meta?.title;
   rememberRecent(dir, typeof title === 'string' && title ? title : folderName(dir));
   return document;
 }
@@ -64,12 +73,13 @@ function scheduleAutosave(store: ProjectStore): void {
   cancelAutosave();
   autosaveTimer = setTimeout(() => {
     autosaveTimer = null;
-    void saveNow(store);
+    void saveNow(store, 'auto');
   }, autosaveDelayMs);
 }
 
 /** The page's own edits are on disk: clean, unless more arrived while writing. */
 function markSaved(store: ProjectStore, changesWhenWritten: number): void {
+  session.lastSaveError = null;
   if (session.changes === changesWhenWritten) {
     session.dirty = false;
     cancelAutosave();
@@ -98,41 +108,154 @@ export function saving(): boolean {
   return savesRunning > 0;
 }
 
-async function saveOnce(store: ProjectStore): Promise<void> {
-  const changesWhenWritten = session.changes;
-  const contents = savedForm(store);
+/** Who asked for a save: the autosave never opens a dialog about a missing
+ *  folder (the save state says so), the producer's own save does, and the
+ *  save before quitting or leaving leaves that question to its own dialog. */
+export type SaveReason = 'auto' | 'user' | 'leave';
+
+/** What is on disk compared with what this page last read or wrote. */
+async function diskState(dir: string): Promise<'known' | 'changed' | 'gone'> {
+  const mtime = await statProject(dir);
+  if (mtime === null) return 'gone';
+  // Any difference counts: sync tools, copies that keep times and restores
+  // bring older times as well as newer ones.
+  return session.knownMtime !== 0 && mtime !== session.knownMtime ? 'changed' : 'known';
+}
+
+/** Replaces the page's document by the one on disk. */
+async function takeTheirs(store: ProjectStore, dir: string): Promise<boolean> {
   try {
-    let dir = session.projectDir;
-    if (dir !== null) {
+    const document = await loadProjectFolder(dir);
+    if (session.projectDir !== dir) return false;
+    replaceOpenProject(store, normalizeProject(document));
+    session.lastSaveError = null;
+    showSaveState(trFormat('{name}・已從外部更新', { name: projectFolderName() }));
+    void refreshVideoPosters(store);
+    await rememberMtime();
+    return true;
+  } catch (error) {
+    window.alert(trFormat('重新載入失敗：{err}', { err: errorText(error) }));
+    return false;
+  }
+}
+
+type ConflictChoice = 'theirs' | 'mine' | 'both';
+
+function askAboutOutsideChange(): Promise<ConflictChoice | null> {
+  return askChoice<ConflictChoice>({
+    key: 'outside-change',
+    title: trFormat('「{name}」在別的程式裡被改過了', { name: projectFolderName() }),
+    message: tr('磁碟上的 project.json 和你上次存檔時不同，這裡也有還沒存的變更。要保留哪一份？'),
+    choices: [
+      { key: 'theirs', label: tr('保留外部的（重新載入）') },
+      { key: 'both', label: tr('兩份都留（另存新檔）') },
+      { key: 'mine', label: tr('保留我的（覆蓋）'), primary: true },
+    ],
+    cancellable: false,
+  });
+}
+
+type GoneChoice = 'saveAs' | 'here';
+
+function askAboutMissingFolder(dir: string): Promise<GoneChoice | null> {
+  return askChoice<GoneChoice>({
+    key: 'folder-gone',
+    title: tr('案子資料夾不見了'),
+    message: trFormat('「{path}」被移動或刪除了。在原處重新存檔只會寫回 project.json，assets 裡的影片不會回來。', { path: dir }),
+    choices: [
+      { key: 'here', label: tr('在原處重新存檔') },
+      { key: 'saveAs', label: tr('另存新檔…'), primary: true },
+    ],
+  });
+}
+
+/** Settles a disk that is not as this page left it; answers whether to go on writing. */
+async function settleDisk(store: ProjectStore, dir: string, reason: SaveReason): Promise<boolean> {
+  const state = await diskState(dir);
+  if (state === 'gone') {
+    if (session.saveWhereGone) return true;
+    session.folderGone = true;
+    if (reason !== 'user') {
+      showSaveState();
+      return false;
+    }
+    const choice = await askAboutMissingFolder(dir);
+    if (choice === 'here') {
+      session.saveWhereGone = true;
+      return true;
+    }
+    if (choice === 'saveAs') await saveAsNow(store);
+    else showSaveState();
+    return false;
+  }
+  if (state === 'changed') {
+    // Nothing of the page's own would be lost: the other program's version simply wins.
+    if (!session.dirty) {
+      await takeTheirs(store, dir);
+      return false;
+    }
+    const choice = await askAboutOutsideChange();
+    if (choice === 'theirs') {
+      await takeTheirs(store, dir);
+      return false;
+    }
+    if (choice === 'both') {
+      await saveAsNow(store);
+      return false;
+    }
+  }
+  return true;
+}
+
+async function saveOnce(store: ProjectStore, reason: SaveReason): Promise<void> {
+  // An autosave queued behind a save that already wrote everything has nothing left to do.
+  if (reason === 'auto' && !session.dirty) return;
+  const dir = session.projectDir;
+  try {
+    if (dir !== null && !(await settleDisk(store, dir, reason))) return;
+    if (dir !== session.projectDir) return;
+    const changesWhenWritten = session.changes;
+    const contents = savedForm(store);
+    // The recent list names what was written, whatever the title is by the time the write ends.
+    const title = titleOf(store);
+    let savedIn = dir;
+    if (savedIn !== null) {
       await writeProjectFile(contents);
     } else {
-      dir = await createProjectFolder(contents, titleOf(store) || tr('未命名案子'));
-      if (dir === null) return;
+      savedIn = await createProjectFolder(contents, title || tr('未命名案子'));
+      if (savedIn === null) return;
     }
-    rememberRecent(dir, titleOf(store));
+    rememberRecent(savedIn, title);
+    if (session.projectDir !== savedIn) return;
+    session.folderGone = false;
+    session.saveWhereGone = false;
     await rememberMtime();
     markSaved(store, changesWhenWritten);
     showSaveState();
   } catch (error) {
+    session.lastSaveError = errorText(error);
     showSaveState(trFormat('存檔失敗：{err}', { err: shownError(error) }));
   }
 }
 
-export function saveNow(store: ProjectStore): Promise<void> {
+export function saveNow(store: ProjectStore, reason: SaveReason = 'user'): Promise<void> {
   cancelAutosave();
   savesRunning += 1;
-  const run = saveQueue.then(() => saveOnce(store)).finally(() => (savesRunning -= 1));
+  const run = saveQueue.then(() => saveOnce(store, reason)).finally(() => (savesRunning -= 1));
   saveQueue = run;
   return run;
 }
 
-/** Saving as: the project continues in a new folder under the folder's name. */
-export async function saveAs(store: ProjectStore): Promise<void> {
+/** Saving as, inside a save already under way: the project continues in a
+ *  new folder under the folder's name. Answers whether it did. */
+async function saveAsNow(store: ProjectStore): Promise<boolean> {
   const title = titleOf(store) || tr('未命名案子');
   try {
     const contents = savedForm(store);
     const dir = session.projectDir !== null ? await saveProjectAs(contents, title) : await createProjectFolder(contents, title);
-    if (dir === null) return;
+    if (dir === null) return false;
+    session.folderGone = false;
+    session.saveWhereGone = false;
     store.editMeta('title', projectFolderName() || title);
     const changesWhenWritten = session.changes;
     await writeProjectFile(savedForm(store));
@@ -140,9 +263,59 @@ export async function saveAs(store: ProjectStore): Promise<void> {
     await rememberMtime();
     markSaved(store, changesWhenWritten);
     showSaveState();
+    return true;
   } catch (error) {
     window.alert(trFormat('另存失敗：{err}', { err: shownError(error) }));
+    return false;
   }
+}
+
+/** Saving as (the top bar's "Save As…"): waits for a save under way, so the two never write at once. */
+export function saveAs(store: ProjectStore): Promise<void> {
+  savesRunning += 1;
+  const run = saveQueue.then(async () => void (await saveAsNow(store))).finally(() => (savesRunning -= 1));
+  saveQueue = run;
+  return run;
+}
+
+type QuitChoice = 'save' | 'discard' | 'cancel';
+
+function askBeforeClosing(): Promise<QuitChoice | null> {
+  const message =
+    session.projectDir === null
+      ? tr('這個案子還沒有資料夾，不儲存的話，關閉後內容就會消失。')
+      : session.folderGone && !session.saveWhereGone
+        ? trFormat('案子資料夾「{path}」被移動或刪除了，不儲存的話，關閉後這些變更就會消失。', { path: session.projectDir })
+        : trFormat('最後一次存檔沒有成功（{err}），不儲存的話，關閉後這些變更就會消失。', { err: session.lastSaveError ?? '' });
+  return askChoice<QuitChoice>({
+    key: 'before-quit',
+    title: tr('關閉前要儲存嗎？'),
+    message,
+    choices: [
+      { key: 'discard', label: tr('不儲存') },
+      { key: 'cancel', label: tr('取消') },
+      { key: 'save', label: tr('儲存'), primary: true },
+    ],
+  });
+}
+
+/** Asked by the host before the window closes: commits the field being
+ *  edited, writes what is unsaved and waits for the write; asks before
+ *  discarding what cannot be written. Answers whether the window may close. */
+export async function beforeQuit(store: ProjectStore): Promise<boolean> {
+  // The field being typed in saves when it loses focus, which makes it a change like any other.
+  const active = document.activeElement;
+  if (isEditableText(active)) active.blur();
+  // A save already running (the autosave, a Save As) is waited for, whoever started it.
+  while (saving()) await saveQueue;
+  if (session.projectDir !== null && (session.dirty || autosaveTimer !== null)) await saveNow(store, 'leave');
+  while (session.dirty) {
+    const choice = await askBeforeClosing();
+    if (choice === null || choice === 'cancel') return false;
+    if (choice === 'discard') return true;
+    await saveNow(store, 'user');
+  }
+  return true;
 }
 
 /** True when leaving the open project loses nothing, else the user's answer. */
@@ -155,7 +328,7 @@ export function confirmDiscard(): boolean {
  *  first, so the last edits of a project with a folder are never dropped. Only
  *  when that write fails is the user asked, as for a project without one. */
 export async function leaveCurrent(store: ProjectStore): Promise<boolean> {
-  if (session.projectDir !== null && (session.dirty || autosaveTimer !== null)) await saveNow(store);
+  if (session.projectDir !== null && (session.dirty || autosaveTimer !== null)) await saveNow(store, 'leave');
   if (session.projectDir !== null && session.dirty) {
     return window.confirm(tr('目前的內容尚未儲存成案子，切換後會消失。確定繼續？'));
   }
@@ -167,6 +340,7 @@ export function replaceOpenProject(store: ProjectStore, project: Project): void 
   cancelAutosave();
   store.replaceProject(project);
   session.dirty = false;
+  session.lastSaveError = null;
 }
 
 /** Makes an opened document the live one; the folder is already set. */
@@ -188,4 +362,7 @@ export function forgetFolder(store: ProjectStore, project: Project): void {
   replaceOpenProject(store, project);
   session.projectDir = null;
   session.knownMtime = 0;
+  session.folderGone = false;
+  session.saveWhereGone = false;
+  session.lastSaveError = null;
 }

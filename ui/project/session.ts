@@ -13,6 +13,12 @@ export const session = {
   changes: 0,
   /** The last modification time of `project.json` this page has seen; 0 when unknown. */
   knownMtime: 0,
+  /** The folder (or its `project.json`) was found missing while open. */
+  folderGone: false,
+  /** The producer has seen that the folder is gone and chose to save there again. */
+  saveWhereGone: false,
+  /** Why the last save failed; null after a successful one. */
+  lastSaveError: null as string | null,
 };
 
 export function projectFolderName(): string {
@@ -20,11 +26,16 @@ export function projectFolderName(): string {
 }
 
 export async function readMtime(dir: string): Promise<number> {
+  return (await statProject(dir)) ?? 0;
+}
+
+/** The modification time of the folder's `project.json`, or null when it cannot be found. */
+export async function statProject(dir: string): Promise<number | null> {
   try {
     const mtime = await invokeCommand<number>('project_mtime', { dir });
-    return typeof mtime === 'number' && Number.isFinite(mtime) ? mtime : 0;
+    return typeof mtime === 'number' && Number.isFinite(mtime) ? mtime : null;
   } catch {
-    return 0;
+    return null;
   }
 }
 

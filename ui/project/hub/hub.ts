@@ -8,6 +8,7 @@ import './hub.css';
 import { forgetRecent, readRecents } from '../memory';
 import { folderName } from '../../kit/paths';
 import { session } from '../session';
+import type { OpenFailure } from '../opening-failure';
 
 export interface HubRecord {
   dir: string;
@@ -17,11 +18,11 @@ export interface HubRecord {
 }
 
 /** What the hub can ask for. An open action answers true when a project was
- *  opened, false when it could not be, and null when the user chose not to
- *  leave the open project (nothing was tried). */
+ *  opened, false (or, for a folder, why) when it could not be, and null when
+ *  the user chose not to leave the open project (nothing was tried). */
 export interface HubActions {
   onCreate(kind: 'ppm' | 'schedule'): Promise<boolean>;
-  onOpenDir(dir: string): Promise<boolean | null>;
+  onOpenDir(dir: string): Promise<boolean | null | OpenFailure>;
   onOpenOther(): Promise<boolean>;
   onOpenSample(): Promise<boolean>;
   onOpenPacked?(path: string): Promise<boolean | null>;
@@ -109,9 +110,9 @@ function bindHub(session: OverlaySession<never>, actions: HubActions, body: HTML
       html`${heading(tablet)}${records.length ? records.map((record) => rowMarkup(record, tablet)) : html`<div class="hub-empty">${empty}</div>`}`,
     );
   };
-  const closeIfOpened = (opened: boolean | null) => {
+  const closeIfOpened = (opened: boolean | null | OpenFailure): boolean => {
     if (opened === true) close();
-    return opened;
+    return opened === true;
   };
 
   overlay.addEventListener('click', (event) => {
@@ -142,7 +143,10 @@ function bindHub(session: OverlaySession<never>, actions: HubActions, body: HTML
       const dir = button('.hub-row')!.dataset.dir ?? '';
       void actions.onOpenDir(dir).then((opened) => {
         if (closeIfOpened(opened) || opened === null) return;
-        if (tablet) {
+        if (typeof opened === 'object' && !opened.gone) {
+          // Damaged or not a project: the row stays, so it opens once mended.
+          window.alert(trFormat('「{name}」開不了：{err}', { name: folderName(dir), err: opened.reason }));
+        } else if (tablet) {
           window.alert(tr('開不了這個案子——資料夾可能在檔案 App 被移動或刪除了。'));
         } else {
           window.alert(tr('開不了這個案子——資料夾可能被移動或刪除了。已從清單移除。'));
