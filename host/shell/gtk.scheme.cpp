@@ -41,6 +41,8 @@ void finish(WebKitURISchemeRequest* request, int status, const std::string& mime
   soup_message_headers_replace(headers, "Content-Type", mime.c_str());
   soup_message_headers_replace(headers, "Cache-Control", "no-store");
   if (answer_kind != nullptr) soup_message_headers_replace(headers, "X-Nuv-Answer", answer_kind);
+  // Lets the page read a byte answer straight into a buffer of the right size.
+  soup_message_headers_set_content_length(headers, size);
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
@@ -159,6 +161,27 @@ std::string bridge_script(const std::string& token) {
   // in this closure; frames of other origins cannot reach it.
   return R"JS((() => {
   const token = ")JS" + token + R"JS(";
+  // Byte answers (files of hundreds of MB) are read chunk by chunk into one
+  // buffer of the announced size: no growing, no joining copy at the end.
+  const readBytes = async (response) => {
+    const length = Number(response.headers.get('Content-Length'));
+    if (!response.body || !Number.isSafeInteger(length) || length < 0) return response.arrayBuffer();
+    const bytes = new Uint8Array(length);
+    const reader = response.body.getReader();
+    let at = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      if (at + value.byteLength > length) {
+        reader.cancel();
+        throw 'the answer is longer than announced';
+      }
+      bytes.set(value, at);
+      at += value.byteLength;
+    }
+    if (at !== length) throw 'the answer ended early';
+    return bytes.buffer;
+  };
   const call = async (kind, name, args) => {
     let response;
     try {
@@ -171,7 +194,7 @@ std::string bridge_script(const std::string& token) {
     } catch (error) {
       throw String(error);
     }
-    if (response.headers.get('X-Nuv-Answer') === 'bytes') return response.arrayBuffer();
+    if (response.headers.get('X-Nuv-Answer') === 'bytes') return readBytes(response);
     if (!response.ok) throw await response.text();
     return response.json();
   };
