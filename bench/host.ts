@@ -79,7 +79,8 @@ async function blankPageFloor(): Promise<{ pssMb: number; processes: number } | 
   if (!existsSync(miniBrowser)) return null;
   const child = spawn(miniBrowser, ['about:blank'], { stdio: 'ignore' });
   try {
-    await new Promise((r) => setTimeout(r, 5000));
+    // Long enough for its web and network processes to start and settle.
+    await new Promise((r) => setTimeout(r, 10000));
     const pids = descendants(child.pid!);
     return { pssMb: memoryOf(pids).pssMb, processes: pids.length };
   } finally {
@@ -106,6 +107,7 @@ export async function main(args: string[]): Promise<void> {
   console.log(`  nuv runs ${nuvTimes.join(', ')} ms; chromium runs ${chromiumTimes.join(', ')} ms`);
 
   const session = last!;
+  await session.setScriptTimeout(600_000);
   await new Promise((r) => setTimeout(r, 3000));
   const pids = descendants(nuvPid());
   const memory = memoryOf(pids);
