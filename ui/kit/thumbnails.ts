@@ -39,6 +39,8 @@ interface Picture {
   /** By `thumbKey`. */
   thumbs: Map<string, Thumb>;
   decoding: boolean;
+  /** The web view could not decode it: shown as it is. */
+  failed: boolean;
 }
 
 interface Shown {
@@ -136,7 +138,7 @@ function thumbKey(fit: PictureFit, box: { width: number; height: number }): stri
 function pictureOf(src: string): Picture {
   let picture = pictures.get(src);
   if (!picture) {
-    picture = { natural: null, thumbs: new Map(), decoding: false };
+    picture = { natural: null, thumbs: new Map(), decoding: false, failed: false };
     pictures.set(src, picture);
   }
   return picture;
@@ -162,6 +164,10 @@ function place(img: HTMLImageElement): void {
   const box = boxes.get(img);
   if (!state || !box) return;
   const picture = pictureOf(state.src);
+  if (picture.failed) {
+    setSource(img, state.src);
+    return;
+  }
   if (!picture.natural) {
     enqueue(state.src);
     return;
@@ -198,9 +204,12 @@ function pump(): void {
     if (!picture) continue;
     decoding += 1;
     picture.decoding = true;
-    void makeThumbnails(src, picture).finally(() => {
+    const tried = new Set<Thumb>();
+    void makeThumbnails(src, picture, tried).finally(() => {
       picture.decoding = false;
       decoding -= 1;
+      // Sizes asked for while the last ones were being drawn.
+      if (!picture.failed && [...picture.thumbs.values()].some((thumb) => !thumb.url && thumb.users.size > 0 && !tried.has(thumb))) queue.push(src);
       pump();
     });
   }
@@ -211,14 +220,15 @@ function encode(canvas: HTMLCanvasElement, type: string): Promise<Blob | null> {
 }
 
 /** Decodes the full picture once and draws every thumbnail still wanted. */
-async function makeThumbnails(src: string, picture: Picture): Promise<void> {
+async function makeThumbnails(src: string, picture: Picture, tried: Set<Thumb>): Promise<void> {
   const full = new Image();
   full.src = src;
   try {
     await full.decode();
   } catch {
     // Not a picture the web view can decode: show it as it is, as before.
-    for (const img of [...observed]) {
+    picture.failed = true;
+    for (const img of observed) {
       const state = shown.get(img);
       if (state?.src === src) setSource(img, src);
     }
@@ -234,6 +244,7 @@ async function makeThumbnails(src: string, picture: Picture): Promise<void> {
   const type = src.startsWith('data:image/png') ? 'image/png' : 'image/jpeg';
   for (const thumb of picture.thumbs.values()) {
     if (thumb.url || thumb.users.size === 0) continue;
+    tried.add(thumb);
     const canvas = document.createElement('canvas');
     canvas.width = thumb.width;
     canvas.height = thumb.height;
