@@ -1,6 +1,6 @@
 // The storyboard render benchmark in the real host's web view, as a ratio to
 // Chromium in the same run (a 200-cut film, every card changed):
-//   xvfb-run -a -s "-screen 0 1920x1080x24" node bench/run.mjs bench/board-host.ts [runs]
+//   xvfb-run -a -s "-screen 0 1920x1080x24" node bench/run.mjs bench/board-host.ts [runs] [warmup]
 import { startRig } from '../e2e/page/browser';
 import { launchNuv } from '../e2e/host/webdriver';
 
@@ -12,7 +12,7 @@ interface Result {
 
 export async function main(args: string[]): Promise<void> {
   const runs = Number(args[0] ?? 20);
-  const options = { cuts: 200, runs, warmup: 5, withImages: true, mode: 'rebuild' };
+  const options = { cuts: 200, runs, warmup: Number(args[1] ?? 5), withImages: true, mode: 'rebuild' };
 
   const rig = await startRig();
   let chromium: Result;

@@ -2,11 +2,12 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" node bench/run.mjs bench/host.ts [runs]
 // 1. Cold start of build/nuv to the page's first render, against the same page's
 //    first render in headless Chromium (browser launch included in both).
-// 2. Memory of the host and its web processes once the page has rendered.
-// 3. read_file of 150 MB through the bridge, against `cat` of the same file and
-//    against a plain fetch of an embedded file from the private scheme (per MB).
-import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+// 2. Memory (PSS) of the host and its web processes with the sample open,
+//    against the engine's own floor: MiniBrowser showing about:blank.
+// 3. read_file of 150 MB through the bridge, against a plain fetch of the same
+//    150 MB answer from the private scheme (and `cat` of the file).
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchChromium } from '../e2e/page/browser';
@@ -71,6 +72,22 @@ function nuvPid(): number {
   return Number(out.trim());
 }
 
+const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+
+/** PSS of the engine showing a blank page, all its processes summed. */
+async function blankPageFloor(): Promise<{ pssMb: number; processes: number } | null> {
+  if (!existsSync(miniBrowser)) return null;
+  const child = spawn(miniBrowser, ['about:blank'], { stdio: 'ignore' });
+  try {
+    // Long enough for its web and network processes to start and settle.
+    await new Promise((r) => setTimeout(r, 10000));
+    const pids = descendants(child.pid!);
+    return { pssMb: memoryOf(pids).pssMb, processes: pids.length };
+  } finally {
+    child.kill();
+  }
+}
+
 export async function main(args: string[]): Promise<void> {
   const runs = Number(args[0] ?? 5);
   const server = await startPageServer();
@@ -90,10 +107,15 @@ export async function main(args: string[]): Promise<void> {
   console.log(`  nuv runs ${nuvTimes.join(', ')} ms; chromium runs ${chromiumTimes.join(', ')} ms`);
 
   const session = last!;
-  await new Promise((r) => setTimeout(r, 2000));
+  await session.setScriptTimeout(600_000);
+  await new Promise((r) => setTimeout(r, 3000));
   const pids = descendants(nuvPid());
   const memory = memoryOf(pids);
-  console.log(`memory after start (${pids.length} processes): RSS ${memory.rssMb.toFixed(0)} MB, PSS ${memory.pssMb.toFixed(0)} MB`);
+  const floor = await blankPageFloor();
+  console.log(`memory with the sample open (${pids.length} processes): RSS ${memory.rssMb.toFixed(0)} MB, PSS ${memory.pssMb.toFixed(0)} MB`);
+  if (floor) {
+    console.log(`  engine floor, MiniBrowser at about:blank (${floor.processes} processes): PSS ${floor.pssMb.toFixed(0)} MB; nuv above it: ${(memory.pssMb - floor.pssMb).toFixed(0)} MB`);
+  }
 
   const work = mkdtempSync(join(tmpdir(), 'nuv-bench-'));
   const big = join(work, 'big.bin');
@@ -118,21 +140,29 @@ export async function main(args: string[]): Promise<void> {
       ),
     );
   }
-  // The largest embedded file, fetched plainly: the scheme's own throughput.
-  const plain = await session.run<{ ms: number; bytes: number }>(
-    `const paths = ['/demo/magicstone.json', '/demo/redhood.en.json', '/demo/callsheet.json', '/index.html'];
-     for (const p of paths) {
-       const probe = await fetch(p); const b0 = await probe.arrayBuffer();
-       if (!probe.headers.get('content-type')?.includes('json') && p !== '/index.html') continue;
-       const t = performance.now();
-       let bytes = 0;
-       for (let i = 0; i < 5; i++) bytes += (await (await fetch(p)).arrayBuffer()).byteLength;
-       return { ms: performance.now() - t, bytes };
-     }`,
-  );
+  // The floor: the same 150 MB answer fetched plainly from the scheme, read
+  // with arrayBuffer(). The bridge keeps its token to itself, so the request
+  // is copied from one the bridge makes.
+  const plainTimes: number[] = [];
+  for (let i = 0; i < 3; i++) {
+    plainTimes.push(
+      await session.run<number>(
+        `let init;
+         const original = window.fetch;
+         window.fetch = function (url, options) { init = options; return original.apply(this, arguments); };
+         try { await __NUV_HOST__.invoke('project_mtime', { dir: '/nonexistent' }).catch(() => null); } finally { window.fetch = original; }
+         const t = performance.now();
+         const response = await fetch('/__bridge/cmd/read_file', { method: 'POST', headers: init.headers, body: JSON.stringify({ path: args[0] }), cache: 'no-store' });
+         const b = await response.arrayBuffer();
+         if (b.byteLength !== ${size}) throw 'short read';
+         return performance.now() - t;`,
+        big,
+      ),
+    );
+  }
   const mbPerS = (bytes: number, ms: number) => bytes / 1048576 / (ms / 1000);
-  console.log(`read_file 150 MB: bridge ${median(bridgeTimes).toFixed(0)} ms (${mbPerS(size, median(bridgeTimes)).toFixed(0)} MB/s), cat ${median(catTimes).toFixed(0)} ms (${mbPerS(size, median(catTimes)).toFixed(0)} MB/s), ratio ${(median(bridgeTimes) / median(catTimes)).toFixed(1)}×`);
-  console.log(`plain fetch of an embedded file from the scheme: ${mbPerS(plain.bytes, plain.ms).toFixed(0)} MB/s (${(plain.bytes / 5 / 1048576).toFixed(1)} MB × 5); bridge/plain throughput ${(mbPerS(size, median(bridgeTimes)) / mbPerS(plain.bytes, plain.ms)).toFixed(2)}`);
+  console.log(`read_file 150 MB (median of 3): bridge ${median(bridgeTimes).toFixed(0)} ms (${mbPerS(size, median(bridgeTimes)).toFixed(0)} MB/s), plain scheme fetch ${median(plainTimes).toFixed(0)} ms, cat ${median(catTimes).toFixed(0)} ms`);
+  console.log(`  bridge / plain scheme fetch: ${(median(bridgeTimes) / median(plainTimes)).toFixed(2)}× (bridge runs ${bridgeTimes.map((t) => t.toFixed(0)).join(', ')}; plain runs ${plainTimes.map((t) => t.toFixed(0)).join(', ')})`);
   await session.end();
   rmSync(work, { recursive: true, force: true });
 }

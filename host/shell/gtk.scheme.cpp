@@ -30,6 +30,8 @@ void send(WebKitURISchemeRequest* request, Response answer) {
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_replace(headers, "Content-Type", answer.mime.c_str());
   for (const auto& [name, value] : answer.headers) soup_message_headers_replace(headers, name.c_str(), value.c_str());
+  // Lets the page read a byte answer straight into a buffer of the right size.
+  soup_message_headers_set_content_length(headers, size);
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
@@ -104,6 +106,29 @@ std::string bridge_script(const std::string& token) {
   // in this closure; frames of other origins cannot reach it.
   return R"JS((() => {
   const token = ")JS" + token + R"JS(";
+  // Byte answers (files of hundreds of MB) are read chunk by chunk into one
+  // buffer of the announced size: no growing, no joining copy at the end.
+  const readBytes = async (response) => {
+    // No announced size (a transport that streams without one): read it whole.
+    const announced = response.headers.get('Content-Length');
+    const length = announced === null || announced === '' ? NaN : Number(announced);
+    if (!response.body || !Number.isSafeInteger(length) || length < 0) return response.arrayBuffer();
+    const bytes = new Uint8Array(length);
+    const reader = response.body.getReader();
+    let at = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      if (at + value.byteLength > length) {
+        reader.cancel();
+        throw 'the answer is longer than announced';
+      }
+      bytes.set(value, at);
+      at += value.byteLength;
+    }
+    if (at !== length) throw 'the answer ended early';
+    return bytes.buffer;
+  };
   const call = async (kind, name, args) => {
     let response;
     try {
@@ -116,7 +141,7 @@ std::string bridge_script(const std::string& token) {
     } catch (error) {
       throw String(error);
     }
-    if (response.headers.get('X-Nuv-Answer') === 'bytes') return response.arrayBuffer();
+    if (response.headers.get('X-Nuv-Answer') === 'bytes') return readBytes(response);
     if (!response.ok) throw await response.text();
     return response.json();
   };

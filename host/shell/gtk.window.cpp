@@ -107,6 +107,10 @@ Status run_shell(const AppContext& context, const ShellLaunch& launch) {
       "base-data-directory", web_data.c_str(), "base-cache-directory", web_cache.c_str(), nullptr));
   GPtr<WebKitWebContext> web_context(webkit_web_context_new_with_website_data_manager(data_manager.get()));
   register_scheme(web_context.get(), bridge);
+  // One page that never navigates away, with its files in memory already: the
+  // browser-sized caches for decoded resources and back-forward pages would
+  // only hold copies of pictures the page no longer shows.
+  webkit_web_context_set_cache_model(web_context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   if (launch.automation) {
     webkit_web_context_set_automation_allowed(web_context.get(), TRUE);
     g_signal_connect(web_context.get(), "automation-started", G_CALLBACK(on_automation_started), &window);

@@ -9,10 +9,13 @@
 //     the page keeps its element, in place;
 //   - inside a block that changed, a card whose markup and pictures are those
 //     of a card already on the page keeps its element;
-//   - a new card takes over the decoded picture of a replaced card that
+//   - a new card takes over the picture element of a replaced card that
 //     showed the same picture.
+// Pictures on screen are small copies made at their drawn size (see
+// kit/thumbnails.ts); print pages keep the document's full pictures.
 // The result is the page a fresh render gives; only the work differs.
 import { html, setHtml, type SafeHtml } from '../../kit/html';
+import { showPicture, shownPicture } from '../../kit/thumbnails';
 
 export interface CardPiece {
   /** The card's markup; pictures appear as `<img data-img="n">` slots. */
@@ -39,7 +42,6 @@ const placedBlocks = new WeakMap<Element, { key: string; cards: readonly CardPie
 /** Elements changed on the page since they were placed (typed into, classes
  *  toggled by a handler): they no longer match their markup. */
 const touched = new WeakSet<Element>();
-const imageSources = new WeakMap<HTMLImageElement, string>();
 
 /** Marks an element (and what contains it) as no longer matching its
  *  markup, so the next render builds it anew. */
@@ -96,7 +98,7 @@ function imagesBySource(cards: Iterable<Element[]>): Map<string, HTMLImageElemen
   for (const list of cards) {
     for (const card of list) {
       for (const img of card.querySelectorAll<HTMLImageElement>('img[data-img]')) {
-        const src = imageSources.get(img);
+        const src = shownPicture(img);
         if (src === undefined) continue;
         const same = bySource.get(src);
         if (same) same.push(img);
@@ -108,8 +110,10 @@ function imagesBySource(cards: Iterable<Element[]>): Map<string, HTMLImageElemen
 }
 
 /** Gives each picture slot of a new card its picture, moving in an already
- *  decoded element of a replaced card when it showed the same picture. */
-function fillImages(card: Element, images: readonly string[], spare: Map<string, HTMLImageElement[]>): void {
+ *  decoded element of a replaced card when it showed the same picture.
+ *  Pictures on screen are shown at their drawn size; print pages, which go
+ *  into exports, keep the full pictures. */
+function fillImages(card: Element, images: readonly string[], spare: Map<string, HTMLImageElement[]>, full: boolean): void {
   for (const slot of card.querySelectorAll<HTMLImageElement>('img[data-img]')) {
     const src = images[Number(slot.dataset.img)];
     if (src === undefined) continue;
@@ -118,16 +122,23 @@ function fillImages(card: Element, images: readonly string[], spare: Map<string,
       for (const name of old.getAttributeNames()) if (name !== 'src') old.removeAttribute(name);
       for (const attr of slot.attributes) old.setAttribute(attr.name, attr.value);
       slot.replaceWith(old);
-    } else {
+    } else if (full) {
       slot.src = src;
-      imageSources.set(slot, src);
+    } else {
+      showPicture(slot, src);
     }
   }
 }
 
 /** Fills the card slots inside `root` with the cards: reused ones where
  *  possible, the rest parsed together. */
-function fillCards(root: ParentNode, cards: readonly CardPiece[], oldCards: Map<string, Element[]>, spareImages: () => Map<string, HTMLImageElement[]>): void {
+function fillCards(
+  root: ParentNode,
+  cards: readonly CardPiece[],
+  oldCards: Map<string, Element[]>,
+  spareImages: () => Map<string, HTMLImageElement[]>,
+  full = false,
+): void {
   if (cards.length === 0) return;
   const reused = cards.map((piece) => {
     if (piece.fresh) return undefined;
@@ -150,7 +161,7 @@ function fillCards(root: ParentNode, cards: readonly CardPiece[], oldCards: Map<
     let card = reused[i];
     if (!card) {
       card = built[next++];
-      fillImages(card, piece.images, spareImages());
+      fillImages(card, piece.images, spareImages(), full);
     }
     placedCards.set(card, { markup: piece.markup.markup, images: piece.images });
     slot.replaceWith(card);
@@ -199,5 +210,5 @@ export function placeBlocks(container: HTMLElement, blocks: readonly BoardBlock[
 /** A one-off render into an empty container (print pages): no reuse. */
 export function placeFresh(container: HTMLElement, frame: SafeHtml, cards: readonly CardPiece[]): void {
   setHtml(container, frame);
-  fillCards(container, cards, new Map(), () => new Map());
+  fillCards(container, cards, new Map(), () => new Map(), true);
 }

@@ -4,9 +4,11 @@
 import { aspectInfo, cutLabels, labelText, tr, type ProjectStore } from '../../core';
 import { html, htmlElement, imageSrc, setHtml } from '../../kit/html';
 import { openOverlay } from '../../kit/overlay';
+import { showPicture } from '../../kit/thumbnails';
 import { pickBoardImages } from './board-import';
 
-function gridMarkup(store: ProjectStore, ticked: ReadonlySet<string>) {
+/** `frames` collects the pictures, by the number in each frame's `data-frame`. */
+function gridMarkup(store: ProjectStore, ticked: ReadonlySet<string>, frames: string[]) {
   const project = store.get();
   if (project.cuts.length === 0) {
     return html`<div class="cutpick-empty">${tr('這個案子還沒有分鏡。')}<br>${tr('按左下「＋ 匯入分鏡圖」，把其他軟體輸出的分鏡圖（可多選）一次帶進來。')}</div>`;
@@ -23,7 +25,7 @@ function gridMarkup(store: ProjectStore, ticked: ReadonlySet<string>) {
         const frame = imageSrc(cut.imageRef);
         return html`<button type="button" class="cutpick-cell${portrait ? ' portrait' : ''}${ticked.has(cut.id) ? ' on' : ''}${cut.hidden ? ' hidden-cut' : ''}" data-pickcut="${cut.id}">
           <span class="cutpick-label">CUT ${labelText(label)}</span>
-          <span class="cutpick-frame">${frame ? html`<img src="${frame}" alt="" draggable="false">` : '▢'}</span>
+          <span class="cutpick-frame">${frame ? html`<img data-frame="${frames.push(frame) - 1}" alt="" draggable="false">` : '▢'}</span>
           <span class="cutpick-desc">${cut.desc}</span>
         </button>`;
       })}`;
@@ -47,7 +49,11 @@ export function openCutPicker(store: ProjectStore, initialIds: readonly string[]
     </div>
   </div>`);
   const grid = overlay.querySelector<HTMLElement>('.cutpick-grid')!;
-  const draw = () => setHtml(grid, html`${gridMarkup(store, ticked)}`);
+  const draw = () => {
+    const frames: string[] = [];
+    setHtml(grid, html`${gridMarkup(store, ticked, frames)}`);
+    for (const img of grid.querySelectorAll<HTMLImageElement>('img[data-frame]')) showPicture(img, frames[Number(img.dataset.frame)]);
+  };
   draw();
 
   const importFrames = async () => {
