@@ -255,7 +255,8 @@ describe('importing a package on a tablet', () => {
     const message = nextDialog(page);
     await page.tap('[data-hubimport]');
     const text = await message;
-    expect(text).toMatch(/^Import failed: 不是有效的打包案子：/);
+    // The host's own text is shown in the interface language.
+    expect(text).toMatch(/^Import failed: Not a valid packed project: /);
     expect(text).toContain('\n(Fallback: save the .nuv into Files ▸ On My iPad ▸ NUV, then tap it on the Projects page to unpack)');
     await page.waitForSelector('.hub-overlay .hub-row');
     expect(existsSync(join(documents, 'Broken'))).toBe(false);

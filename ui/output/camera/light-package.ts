@@ -2,15 +2,8 @@
 // app reads, without the cuts the board hides.
 import { titleFileName, type Cut, type Film, type ImageRef, type Project, type ScoutMeta } from '../../core';
 
-export interface LightCut {
-  id: string;
-  groupId: string;
-  filmId: string;
-  shot: string;
-  desc: string;
-  vo: string;
-  sup: string;
-  imageRef: ImageRef | null;
+/** A cut as the phone reads it: the storyboard's own fields, the rest emptied. */
+export interface LightCut extends Pick<Cut, 'id' | 'groupId' | 'filmId' | 'shot' | 'desc' | 'vo' | 'sup' | 'imageRef'> {
   prompt: '';
   props: '';
   note: '';
