@@ -33,6 +33,12 @@ async function dropFileOn(css: string, file: string): Promise<void> {
   }
 }
 
+/** Waits until the frame box shows a decoded picture (the board draws a
+ *  display-size copy, so its address is not the document's). */
+const framePainted = (cutId: string) =>
+  nuv.waitFor(`const img = document.querySelector('[data-thumb="${cutId}"] img');
+    return img && img.getAttribute('src') && img.complete && img.naturalWidth > 0`);
+
 /** A real HEIC, as phones deliver them, made by libheif's encoder from a PNG. */
 function heicOf(name: string, png: Buffer): string {
   const source = join(work, `${name}.png`);
@@ -116,7 +122,8 @@ describe('pictures in the real window', () => {
     // The window's file chooser, answered the way automation answers it.
     await nuv.sendKeys('input[type="file"]', [...files, empty].join('\n'));
     const message = await nuv.answerAlert(true);
-    expect(message).toMatch(/^☁️ 1 originals are still in iCloud:\nIMG_0007\.jpg\n/);
+    // On the desktop an empty file is said to be empty (a phone would blame iCloud).
+    expect(message).toMatch(/^⚠️ 1 empty \(0 bytes\) — nothing to read:\nIMG_0007\.jpg\n/);
     const added = await nuv.waitFor<string[]>(`const cuts = __nuvDebug.store.get().cuts; return cuts.length === ${before} + 3 && cuts.slice(${before}).map((c) => c.imageRef);`);
     // Hue of each new frame's sky, which tells the files apart: frame 1, 2, 10.
     const skies = await nuv.run<number[]>(
@@ -178,7 +185,7 @@ describe('pictures in the real window', () => {
     );
     expect(size).toEqual([1600, 900]);
     // The board shows the new frame, and the other frames are as they were.
-    await nuv.waitFor(`const img = document.querySelector('[data-thumb="${ids[1]}"] img'); return img && img.src.startsWith('data:image/jpeg')`);
+    await framePainted(ids[1]);
     expect(await nuv.url()).toMatch(/^nuv:\/\/app\//);
   });
 
@@ -246,7 +253,7 @@ describe('pictures in the real window', () => {
       await dropFileOn(`[data-thumb="${cutId}"]`, photo);
       await cropPicture();
       await nuv.click('.crop-apply');
-      await nuv.waitFor(`const img = document.querySelector('[data-thumb="${cutId}"] img'); return img && img.src.startsWith('data:image/jpeg')`);
+      await framePainted(cutId);
     }
     desktop.stop();
     await nuv.run(`window.scrollTo(0, 0); return true;`);

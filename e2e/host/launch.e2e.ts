@@ -72,8 +72,15 @@ describe('one NUV per user', () => {
   let bus: ChildProcess | undefined;
   let first: ChildProcess | undefined;
 
-  afterAll(() => {
-    first?.kill('SIGTERM');
+  afterAll(async () => {
+    // A quit from the desktop lets the page save first: wait for the window to go
+    // before its folder is removed, and end it outright if it hangs.
+    if (first && first.exitCode === null && first.signalCode === null) {
+      const gone = new Promise((resolve) => first!.once('exit', resolve));
+      first.kill('SIGTERM');
+      await Promise.race([gone, sleep(10_000)]);
+      if (first.exitCode === null && first.signalCode === null) first.kill('SIGKILL');
+    }
     bus?.kill('SIGTERM');
   });
 
