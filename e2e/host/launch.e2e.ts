@@ -15,6 +15,9 @@ const env = {
   XDG_DATA_HOME: join(home, '.local/share'),
   XDG_CONFIG_HOME: join(home, '.config'),
   XDG_CACHE_HOME: join(home, '.cache'),
+  // The web view's software renderer writes a shader cache that can outlive the
+  // window by a moment; none is written, so the throwaway home can always go.
+  MESA_SHADER_CACHE_DISABLE: 'true',
 };
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
@@ -34,7 +37,7 @@ async function until<T>(what: string, probe: () => T | undefined | null | false,
   }
 }
 
-afterAll(() => rmSync(work, { recursive: true, force: true }));
+afterAll(() => rmSync(work, { recursive: true, force: true, maxRetries: 10, retryDelay: 300 }));
 
 describe('arguments NUV cannot open', () => {
   writeProject(join(work, 'args', 'Trip'), 'Trip');
