@@ -35,7 +35,7 @@ async function chromiumColdStart(url: string): Promise<number> {
   return rendered - started;
 }
 
-function descendants(root: number): number[] {
+export function descendants(root: number): number[] {
   const parents = new Map<number, number>();
   for (const entry of readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
@@ -52,7 +52,7 @@ function descendants(root: number): number[] {
   return found;
 }
 
-function memoryOf(pids: number[]): { rssMb: number; pssMb: number } {
+export function memoryOf(pids: number[]): { rssMb: number; pssMb: number } {
   let rss = 0;
   let pss = 0;
   for (const pid of pids) {
@@ -67,7 +67,7 @@ function memoryOf(pids: number[]): { rssMb: number; pssMb: number } {
   return { rssMb: rss / 1024, pssMb: pss / 1024 };
 }
 
-function nuvPid(): number {
+export function nuvPid(): number {
   const out = execFileSync('pgrep', ['-n', '-f', `${ROOT}/build/nuv --automation`], { encoding: 'utf8' });
   return Number(out.trim());
 }
@@ -75,7 +75,7 @@ function nuvPid(): number {
 const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
 /** PSS of the engine showing a blank page, all its processes summed. */
-async function blankPageFloor(): Promise<{ pssMb: number; processes: number } | null> {
+export async function blankPageFloor(): Promise<{ pssMb: number; processes: number } | null> {
   if (!existsSync(miniBrowser)) return null;
   const child = spawn(miniBrowser, ['about:blank'], { stdio: 'ignore' });
   try {

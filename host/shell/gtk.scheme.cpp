@@ -129,13 +129,17 @@ std::string bridge_script(const std::string& token) {
     if (at !== length) throw 'the answer ended early';
     return bytes.buffer;
   };
-  const call = async (kind, name, args) => {
+  // `body` is the arguments already written as JSON, as UTF-8 bytes (the
+  // page builds a document of many megabytes in slices), else `args` is
+  // written here.
+  const call = async (kind, name, args, body) => {
     let response;
     try {
+      const payload = body instanceof Uint8Array ? body : JSON.stringify(args === undefined ? {} : args);
       response = await fetch('/__bridge/' + kind + '/' + encodeURIComponent(String(name)), {
         method: 'POST',
         headers: { 'X-Nuv-Token': token, 'Content-Type': 'application/json' },
-        body: JSON.stringify(args === undefined ? {} : args),
+        body: payload,
         cache: 'no-store',
       });
     } catch (error) {
@@ -149,6 +153,7 @@ std::string bridge_script(const std::string& token) {
     value: Object.freeze({
       invoke: (name, args) => call('cmd', name, args),
       shell: (name, args) => call('shell', name, args),
+      invokeBody: (name, body) => call('cmd', name, undefined, body),
     }),
     enumerable: false, configurable: false, writable: false,
   });

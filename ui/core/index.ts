@@ -12,6 +12,7 @@ export { cutLabels, regroupCuts, cutsPerPage, pageCount, hiddenCutLabel, labelTe
 export type { CutLabel } from './numbering';
 export { parseClock, formatClock, blockTimes, addDaysToDate } from './clock';
 export type { BlockTime } from './clock';
+export { documentJsonPieces, escapedJsonPiece } from './document-json';
 export { ProjectStore, readFlag, parseSeconds, splitPassengers, undoLimit } from './store';
 export { History } from './history';
 export type { Listener, Mutator, PackageCut, PackageFilm, ImportedFilms, ScoutMatch, ScoutExtra, CutTextKey, MetaTextKey, BlockTextKey, CallGroupKey, VehicleKey, ContactKey, RefTextKey, MilestoneDateKey, ShiftMode } from './store';

@@ -8,6 +8,9 @@ export interface HostBridge {
   invoke(name: string, args: unknown): Promise<unknown>;
   /** Runs one of the shell's own services (dialogs, opener, directories, drops). */
   shell(name: string, args: unknown): Promise<unknown>;
+  /** Runs a host command whose arguments the page has already written as
+   *  JSON, so a body of many megabytes is never made in one piece. */
+  invokeBody?(name: string, body: Uint8Array): Promise<unknown>;
 }
 
 declare global {
@@ -42,6 +45,15 @@ export function inHost(): boolean {
 export function invokeCommand<T = unknown>(name: string, args: Record<string, unknown> = {}): Promise<T> {
   const bridge = globalThis.__NUV_HOST__;
   return (bridge ? bridge.invoke(name, args) : Promise.reject(OUTSIDE_HOST)) as Promise<T>;
+}
+
+/** Runs a command whose JSON arguments are given ready-made as UTF-8 `body`. */
+export async function invokeCommandBody<T = unknown>(name: string, body: Uint8Array): Promise<T> {
+  const bridge = globalThis.__NUV_HOST__;
+  if (!bridge) throw OUTSIDE_HOST;
+  if (bridge.invokeBody) return (await bridge.invokeBody(name, body)) as T;
+  // A bridge without ready-made bodies still gets the same arguments.
+  return (await bridge.invoke(name, JSON.parse(new TextDecoder().decode(body)))) as T;
 }
 
 function dialog(kind: 'dialog_open' | 'dialog_save', options: DialogOptions): Promise<string | null> {

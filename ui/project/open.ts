@@ -11,6 +11,7 @@ import { forgetFolder, installDocument, leaveCurrent, loadProjectFolder, openFol
 import { errorText, shownError } from '../kit/errors';
 import { isTouchTablet } from '../kit/device';
 import { whyNotOpened, type OpenFailure } from './opening-failure';
+import { whileBusy } from '../kit/toast';
 
 /** Unpacks a package into a new folder ("Trip", else "Trip 2" … "Trip 50") and answers that folder. */
 export async function unpackPackage(path: string, parent?: string): Promise<string> {
@@ -28,7 +29,7 @@ export async function unpackPackage(path: string, parent?: string): Promise<stri
 }
 
 async function openUnpacked(store: ProjectStore, dir: string): Promise<true> {
-  return installDocument(store, adoptCameraPhotos(normalizeProject(await loadProjectFolder(dir))));
+  return whileBusy(tr('載入中…'), async () => installDocument(store, adoptCameraPhotos(normalizeProject(await loadProjectFolder(dir)))));
 }
 
 /** The hub's answer when the user declined to leave the open project: nothing
@@ -91,7 +92,7 @@ export async function openPackageAsProject(store: ProjectStore, path: string): P
   if (!(await leaveCurrent(store))) return false;
   try {
     const dir = await unpackPackage(path, isTouchTablet() ? await documentsRoot() : undefined);
-    return await installDocument(store, adoptCameraPhotos(normalizeProject(await loadProjectFolder(dir)), () => true));
+    return await whileBusy(tr('載入中…'), async () => installDocument(store, adoptCameraPhotos(normalizeProject(await loadProjectFolder(dir)), () => true)));
   } catch (error) {
     window.alert(trFormat('開不了這個分鏡包：{err}', { err: shownError(error) }));
     return false;

@@ -1,10 +1,11 @@
 // Saving the open project: the save button, Cmd/Ctrl+S and the autosave that
 // follows every change with a folder, plus the save-state text beside the
 // project name. A save that fails leaves the project marked unsaved.
-import { normalizeProject, tr, trFormat, type Project, type ProjectStore } from '../core';
-import { inHost, invokeCommand } from '../kit/bridge';
+import { documentJsonPieces, escapedJsonPiece, normalizeProject, tr, trFormat, type Project, type ProjectStore } from '../core';
+import { inHost, invokeCommand, invokeCommandBody } from '../kit/bridge';
 import { askChoice } from '../kit/dialogs';
 import { isEditableText } from '../kit/editing';
+import { whileBusy } from '../kit/toast';
 import { asText } from '../kit/html';
 import { parseProjectText } from './document-text';
 import { createProjectFolder, saveProjectAs } from './folders';
@@ -45,6 +46,53 @@ export async function writeProjectFile(contents: string): Promise<boolean> {
   if (session.projectDir === null) return false;
   await invokeCommand('save_project', { dir: session.projectDir, contents });
   return true;
+}
+
+/** How long one slice of writing the document may hold the page's thread. */
+const writeSliceMs = 8;
+
+function nextTask(): Promise<void> {
+  return new Promise((resolve) => setTimeout(resolve, 0));
+}
+
+/** The `save_project` arguments for a document, written as JSON and UTF-8
+ *  in slices between which the page answers keys and paints: a project of a
+ *  few hundred frames is tens of megabytes of text, and made in one go it
+ *  would freeze typing for seconds at every autosave. The text is that of
+ *  `savedForm`, piece for piece. */
+async function saveProjectBody(dir: string, project: Project): Promise<Uint8Array> {
+  const encoder = new TextEncoder();
+  const chunks: Uint8Array[] = [encoder.encode(`{"dir":${JSON.stringify(dir)},"contents":"`)];
+  let sliceStart = performance.now();
+  const slice = async () => {
+    if (performance.now() - sliceStart < writeSliceMs) return;
+    await nextTask();
+    sliceStart = performance.now();
+  };
+  for (const piece of documentJsonPieces(project)) {
+    chunks.push(encoder.encode(escapedJsonPiece(piece)));
+    await slice();
+  }
+  chunks.push(encoder.encode('"}'));
+  let size = 0;
+  for (const chunk of chunks) size += chunk.length;
+  const body = new Uint8Array(size);
+  let at = 0;
+  for (const chunk of chunks) {
+    body.set(chunk, at);
+    at += chunk.length;
+    await slice();
+  }
+  return body;
+}
+
+/** Writes the document as it is now into the open folder. Later edits are
+ *  not part of this write: the document is copied first (its pictures are
+ *  shared, not copied), so an edit made while the write is being prepared
+ *  can never leave half of itself in the file. */
+async function writeOpenProject(dir: string, store: ProjectStore): Promise<void> {
+  const snapshot = store.clone(store.get());
+  await invokeCommandBody('save_project', await saveProjectBody(dir, snapshot));
 }
 
 /** Reads a folder's document (not yet normalised) and makes the folder the open one. */
@@ -215,14 +263,13 @@ async function saveOnce(store: ProjectStore, reason: SaveReason): Promise<void> 
     if (dir !== null && !(await settleDisk(store, dir, reason))) return;
     if (dir !== session.projectDir) return;
     const changesWhenWritten = session.changes;
-    const contents = savedForm(store);
     // The recent list names what was written, whatever the title is by the time the write ends.
     const title = titleOf(store);
     let savedIn = dir;
     if (savedIn !== null) {
-      await writeProjectFile(contents);
+      await writeOpenProject(savedIn, store);
     } else {
-      savedIn = await createProjectFolder(contents, title || tr('未命名案子'));
+      savedIn = await createProjectFolder(savedForm(store), title || tr('未命名案子'));
       if (savedIn === null) return;
     }
     rememberRecent(savedIn, title);
@@ -354,7 +401,7 @@ export async function installDocument(store: ProjectStore, project: Project): Pr
 
 /** Opens a folder's document as it is (no camera-photo question). */
 export async function openFolder(store: ProjectStore, dir: string): Promise<true> {
-  return installDocument(store, normalizeProject(await loadProjectFolder(dir)));
+  return whileBusy(tr('載入中…'), async () => installDocument(store, normalizeProject(await loadProjectFolder(dir))));
 }
 
 /** Back to a project without a folder (the sample). */

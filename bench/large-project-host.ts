@@ -1,0 +1,138 @@
+// A large project in the real window, run under Xvfb:
+//   dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1080x24" node bench/run.mjs bench/large-project-host.ts [cuts]
+// A project of 200 cuts with a distinct ~230 KB frame each (about 45 MB of
+// JSON), opened from the hub and edited once:
+// 1. Opening to the rendered board, against JSON.parse of the same text in the
+//    same page.
+// 2. The autosave after a one-card edit: the longest stretch the page's thread
+//    was held while the write was made, against writing the same arguments in
+//    one go (JSON.stringify of the document, then of the arguments), timed in
+//    the same page.
+// 3. Memory with the project open: the web process's resident size, and PSS
+//    over all processes against the engine's blank-page floor.
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { launchNuv } from '../e2e/host/webdriver';
+import { blankPageFloor, descendants, memoryOf, nuvPid } from './host';
+
+/** The same picture with a comment segment after its start marker: a
+ *  distinct file (and data URL) that decodes to the same pixels. */
+function variant(jpeg: Buffer, n: number): Buffer {
+  const text = Buffer.from(`cut ${n}`);
+  const segment = Buffer.alloc(4 + text.length);
+  segment.writeUInt16BE(0xfffe, 0);
+  segment.writeUInt16BE(2 + text.length, 2);
+  text.copy(segment, 4);
+  return Buffer.concat([jpeg.subarray(0, 2), segment, jpeg.subarray(2)]);
+}
+
+function webProcessRssMb(): number {
+  let rss = 0;
+  for (const pid of descendants(nuvPid())) {
+    try {
+      if (!readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('WebKitWebProcess')) continue;
+      rss += Number(/^VmRSS:\s+(\d+)/m.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))?.[1] ?? 0);
+    } catch {
+      // gone
+    }
+  }
+  return rss / 1024;
+}
+
+export async function main(args: string[]): Promise<void> {
+  const count = Number(args[0] ?? 200);
+  const work = mkdtempSync(join(tmpdir(), 'nuv-large-'));
+  const home = join(work, 'home');
+  const env = { HOME: home, XDG_DATA_HOME: join(home, '.local/share'), XDG_CONFIG_HOME: join(home, '.config'), XDG_CACHE_HOME: join(home, '.cache') };
+  const dir = join(work, 'Large');
+  mkdirSync(dir, { recursive: true });
+  const source = join(work, 'frame.jpg');
+  // About 230 KB, as a frame from a phone or a render usually is.
+  execFileSync('convert', ['-size', '1600x900', '-seed', '7', 'plasma:fractal', '-attenuate', '0.2', '+noise', 'Gaussian', '-quality', '82', source]);
+  const jpeg = readFileSync(source);
+  const project = {
+    meta: { title: 'Large', client: '', version: 1, logo: null },
+    films: [{ id: 'f1', name: 'Version A' }],
+    cuts: Array.from({ length: count }, (_, i) => ({
+      id: `c${i + 1}`,
+      groupId: `g${i + 1}`,
+      filmId: 'f1',
+      desc: `Shot ${i + 1}`,
+      imageRef: `data:image/jpeg;base64,${variant(jpeg, i).toString('base64')}`,
+    })),
+  };
+  writeFileSync(join(dir, 'project.json'), JSON.stringify(project, null, 2));
+  const fileMb = statSync(join(dir, 'project.json')).size / 1048576;
+  const answers = join(work, 'answers.jsonl');
+  writeFileSync(answers, JSON.stringify(join(dir, 'project.json')) + '\n');
+
+  const nuv = await launchNuv({ args: ['--dialog-answers', answers], env });
+  await nuv.setScriptTimeout(600_000);
+  await nuv.run(`location.search = '?lang=en&bench'; return true;`);
+  await nuv.waitFor(`return location.search.includes('bench') && globalThis.__nuvDebug && document.documentElement.dataset.firstRender`, 60000);
+  await nuv.click('#btn-hub');
+  await nuv.waitFor(`return document.querySelector('.hub-overlay [data-hubopen]')`);
+  // Timed in the page: from the click to the board showing every card.
+  await nuv.run(`window.__openStart = performance.now(); document.querySelector('.hub-overlay [data-hubopen]').click(); return true;`);
+  const openMs = await nuv.waitFor<number>(
+    `return document.getElementById('proj-name').textContent === 'Large' && document.querySelectorAll('#nuv-area .cut').length >= ${count} && performance.now() - window.__openStart`,
+    180000,
+  );
+  const parseMs = await nuv.run<number>(
+    `const text = await __NUV_HOST__.invoke('load_project', { dir: args[0] });
+     const t = performance.now();
+     JSON.parse(text);
+     return performance.now() - t;`,
+    dir,
+  );
+  console.log(`open ${count} cuts (${fileMb.toFixed(1)} MB) to the rendered board: ${openMs.toFixed(0)} ms; JSON.parse of the same text ${parseMs.toFixed(0)} ms; ratio ${(openMs / parseMs).toFixed(2)}×`);
+
+  // The autosave: a heartbeat of zero-delay timers records the longest gap
+  // from the moment the write starts (800 ms after the edit) until it is on disk.
+  const before = statSync(join(dir, 'project.json')).mtimeMs;
+  await nuv.run(
+    `window.__gaps = [];
+     let last = performance.now();
+     window.__beat = true;
+     const beat = () => { const now = performance.now(); window.__gaps.push([now, now - last]); last = now; if (window.__beat) setTimeout(beat, 0); };
+     setTimeout(beat, 0);
+     window.__editAt = performance.now();
+     __nuvDebug.store.editField('c1', 'desc', 'Shot one, changed');
+     return true;`,
+  );
+  const deadline = Date.now() + 120000;
+  while (statSync(join(dir, 'project.json')).mtimeMs === before && Date.now() < deadline) await new Promise((r) => setTimeout(r, 100));
+  await nuv.waitFor(`return /Saved/.test(document.getElementById('save-state').textContent)`, 60000);
+  const longest = await nuv.run<number>(
+    `window.__beat = false;
+     const from = window.__editAt + 700;
+     return Math.max(...window.__gaps.filter(([at]) => at > from).map(([, gap]) => gap));`,
+  );
+  const onDisk = JSON.parse(readFileSync(join(dir, 'project.json'), 'utf8'));
+  if (onDisk.cuts[0].desc !== 'Shot one, changed' || onDisk.cuts.length !== count) throw new Error('the autosave did not write the edit');
+  const naive = await nuv.run<number[]>(
+    `const times = [];
+     for (let i = 0; i < 3; i++) {
+       const t = performance.now();
+       const contents = JSON.stringify(__nuvDebug.store.get(), null, 2);
+       const body = JSON.stringify({ dir: args[0], contents });
+       if (body.length < 10) throw 'empty';
+       times.push(performance.now() - t);
+     }
+     return times;`,
+    dir,
+  );
+  const naiveMs = [...naive].sort((a, b) => a - b)[1];
+  console.log(`autosave after a one-card edit: longest main-thread stretch ${longest.toFixed(0)} ms; writing the same arguments in one go ${naiveMs.toFixed(0)} ms (runs ${naive.map((t) => t.toFixed(0)).join(', ')}); ratio ${(longest / naiveMs).toFixed(2)}×`);
+
+  await new Promise((r) => setTimeout(r, 3000));
+  const pids = descendants(nuvPid());
+  const memory = memoryOf(pids);
+  const webRss = webProcessRssMb();
+  const floor = await blankPageFloor();
+  console.log(`memory with it open: web process RSS ${webRss.toFixed(0)} MB; PSS over ${pids.length} processes ${memory.pssMb.toFixed(0)} MB` + (floor ? `, ${(memory.pssMb - floor.pssMb).toFixed(0)} MB above the engine's blank page (${floor.pssMb.toFixed(0)} MB)` : ''));
+  await nuv.end();
+  rmSync(work, { recursive: true, force: true });
+}
