@@ -103,14 +103,41 @@ function chartMarkup(store: ProjectStore, print: boolean): SafeHtml {
     </div>`;
 }
 
+/** Dates that do not fit inside a short bar are written beside it: after
+ *  it, or before it near the end of the track. */
+function placeDates(bars: readonly { bar: HTMLElement; fits: boolean }[]): void {
+  for (const { bar, fits } of bars) {
+    if (fits) continue;
+    bar.classList.add('out');
+    if (parseFloat(bar.style.left) + parseFloat(bar.style.width) > 72) bar.classList.add('out-left');
+  }
+}
+
 export function renderGantt(store: ProjectStore, container: HTMLElement): void {
   if (openPalette && !store.get().milestones.some((m) => m.id === openPalette)) openPalette = null;
   setHtml(container, chartMarkup(store, false));
+  // All sizes are read before any class is set: one layout, not one per bar.
+  const bars = [...container.querySelectorAll<HTMLElement>('.gt-bar')].map((bar) => {
+    const dates = bar.querySelector<HTMLElement>('.gt-dates')!;
+    return { bar, fits: dates.scrollWidth <= bar.clientWidth };
+  });
+  placeDates(bars);
 }
+
+/** Width of a print page's track, for judging which dates fit their bar
+ *  before the page is laid out anywhere. */
+const printTrackPx = 860;
+const printDateCharPx = 7;
+const printDatePaddingPx = 20;
 
 /** The chart as a print page: no controls, nothing to grab. */
 export function renderGanttPrint(store: ProjectStore, container: HTMLElement): void {
   setHtml(container, chartMarkup(store, true));
+  const bars = [...container.querySelectorAll<HTMLElement>('.gt-bar')].map((bar) => {
+    const needed = (bar.textContent ?? '').trim().length * printDateCharPx + printDatePaddingPx;
+    return { bar, fits: (parseFloat(bar.style.width) / 100) * printTrackPx >= needed };
+  });
+  placeDates(bars);
 }
 
 interface ChartContext {
