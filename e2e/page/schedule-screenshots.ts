@@ -25,6 +25,16 @@ export async function main(args: string[] = []): Promise<void> {
         await page.screenshot({ path: name('full'), fullPage: true });
         await page.click('#gantt-area .gt-row:nth-child(2) .gt-swatch');
         await page.locator('#gantt-area .page').screenshot({ path: name('palette') });
+        // The print pages as the page builders get them, laid out on their own.
+        await page.evaluate(() => {
+          const sheet = globalThis.__nuvDebug!.printSchedule();
+          sheet.id = 'print-sheet';
+          sheet.style.cssText = 'position:absolute;left:0;top:0;width:1240px;padding:20px;background:var(--bg);z-index:500';
+          document.body.append(sheet);
+        });
+        await page.waitForTimeout(300);
+        await page.locator('#print-sheet').screenshot({ path: name('print') });
+        await page.evaluate(() => document.getElementById('print-sheet')!.remove());
         await page.evaluate(() => globalThis.__nuvDebug!.store.setChapter('storyboard'));
         await page.click('#nuv-area .cut .cut-no');
         await page.click('#inspector [data-tb="assign"]');

@@ -13,6 +13,7 @@ const sevenCuts = (n: number) => Array.from({ length: n }, (_, i) => `c${(i % 7)
 
 const demos = {
   chart: makeProject().titled('Chart').withMilestone('2025-03-01', '2025-03-10').withMilestone('2025-03-11', '2025-03-20').document(),
+  narrow: makeProject().titled('Narrow').withMilestone('2025-03-01', '2025-03-31').withMilestone('2025-03-10', '2025-03-10').document(),
   halfdated: makeProject().titled('Half').withMilestone('2025-03-10', '2025-03-20').withMilestone('2025-03-01', '').document(),
   nine: (() => {
     const p = makeProject().titled('Nine').withCuts(7).withDay({ callTime: '08:00', blocks: Array(9).fill(30) });
@@ -112,6 +113,19 @@ describe('production schedule chart', () => {
     const end = await box(page, '[data-ms="m2"] .gt-resize');
     await dragBy(page, { x: end.x + 4, y: end.y + end.height / 2 }, (track.width / 18) * 1.6);
     expect((await documentOf(page)).milestones[1]).toMatchObject({ start: '2025-03-09', end: '2025-03-20' });
+  });
+
+  test('a one-day bar too short for two grab zones still moves from its middle and stretches from outside its end', async () => {
+    const page = await open('narrow', 'Narrow');
+    const track = await box(page, '[data-ms="m2"] .gt-track');
+    const dayPx = track.width / 31;
+    let bar = await box(page, '[data-ms="m2"] .gt-bar');
+    expect(bar.width).toBeLessThan(30);
+    await dragBy(page, { x: bar.x + bar.width / 2, y: bar.y + bar.height / 2 }, dayPx * 3);
+    expect((await documentOf(page)).milestones[1]).toMatchObject({ start: '2025-03-13', end: '2025-03-13' });
+    bar = await box(page, '[data-ms="m2"] .gt-bar');
+    await dragBy(page, { x: bar.x + bar.width + 4, y: bar.y + bar.height / 2 }, dayPx * 2);
+    expect((await documentOf(page)).milestones[1]).toMatchObject({ start: '2025-03-13', end: '2025-03-15' });
   });
 
   test('the palette stays open across re-renders until a colour is chosen', async () => {

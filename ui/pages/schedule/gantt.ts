@@ -119,10 +119,15 @@ export function renderGantt(store: ProjectStore, container: HTMLElement): void {
   // All sizes are read before any class is set: one layout, not one per bar.
   const bars = [...container.querySelectorAll<HTMLElement>('.gt-bar')].map((bar) => {
     const dates = bar.querySelector<HTMLElement>('.gt-dates')!;
-    return { bar, fits: dates.scrollWidth <= bar.clientWidth };
+    return { bar, fits: dates.scrollWidth <= bar.clientWidth, narrow: bar.clientWidth < narrowBarPx };
   });
   placeDates(bars);
+  // On a bar too short for two grab zones and a middle, the zones sit just
+  // outside its ends, so that a one-day item can still be moved.
+  for (const { bar, narrow } of bars) if (narrow) bar.classList.add('narrow');
 }
+
+const narrowBarPx = 30;
 
 /** Width of a print page's track, for judging which dates fit their bar
  *  before the page is laid out anywhere. */
