@@ -280,6 +280,9 @@ describe('day tabs', () => {
       dialogs.push(dialog.message());
       void dialog.accept();
     });
+    // The chapter, top to bottom: chart, heading, day tabs, call sheet, rundown.
+    const order = await page.$$eval('#schedule-view > *', (els) => els.filter((el) => !(el as HTMLElement).hidden).map((el) => el.id || el.textContent));
+    expect(order).toEqual(['gantt-area', 'Shoot Days (Call Sheet + Shooting Schedule)', 'day-tabs', 'callsheet-area', 'rundown-area']);
     const tabs = () => page.$$eval('#day-tabs .day-tab', (els) => els.map((el) => `${el.classList.contains('on') ? '*' : ''}${(el as HTMLElement).innerText.replace(/\s+/g, ' ').replace('✕', '').trim()}`));
     expect(await tabs()).toEqual(['*Day 1 2025-04-18', 'Day 2 2025-04-20', '+ Add shoot day']);
 
