@@ -128,6 +128,19 @@ describe('production schedule chart', () => {
     expect((await documentOf(page)).milestones[1]).toMatchObject({ start: '2025-03-13', end: '2025-03-15' });
   });
 
+  test('a label still being typed is kept when a bar is dragged straight away', async () => {
+    const page = await open('chart', 'Chart');
+    await page.click('[data-ms="m1"] .gt-label');
+    await page.keyboard.press('End');
+    await page.keyboard.type(' · script');
+    const track = await box(page, '[data-ms="m2"] .gt-track');
+    const bar = await box(page, '[data-ms="m2"] .gt-bar');
+    await dragBy(page, { x: bar.x + bar.width / 2, y: bar.y + bar.height / 2 }, (track.width / 20) * 2);
+    const doc = await documentOf(page);
+    expect([doc.milestones[0].label, doc.milestones[1].start]).toEqual(['item 1 · script', '2025-03-13']);
+    expect(await page.textContent('[data-ms="m1"] .gt-label')).toBe('item 1 · script');
+  });
+
   test('the palette stays open across re-renders until a colour is chosen', async () => {
     const page = await open('chart', 'Chart');
     await page.click('[data-ms="m2"] .gt-swatch');

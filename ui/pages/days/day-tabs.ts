@@ -11,7 +11,7 @@ export function renderDayTabs(store: ProjectStore, container: HTMLElement): void
     container,
     html`${days.map((day, i) => {
       const date = asText(day.date).trim();
-      return html`<div class="day-tab${day.id === current ? ' on' : ''}" data-day="${day.id}" role="tab" aria-selected="${day.id === current ? 'true' : 'false'}" tabindex="0">
+      return html`<div class="day-tab${day.id === current ? ' on' : ''}" data-day="${day.id}"${day.id === current ? html` aria-current="true"` : ''} tabindex="0">
         <span class="day-tab-text"><span class="day-tab-n">${trFormat('Day {n}', { n: i + 1 })}</span>${date ? html`<span class="day-tab-date">${date}</span>` : ''}</span>
         ${deletable ? html`<button type="button" class="tab-x" data-delday="${day.id}" title="${tr('刪除此拍攝日')}" aria-label="${tr('刪除此拍攝日')}">✕</button>` : ''}
       </div>`;

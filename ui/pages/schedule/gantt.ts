@@ -226,6 +226,10 @@ export function bindGantt(store: ProjectStore, container: HTMLElement): void {
     const range = timelineRange(store.get().milestones);
     const placement = barPlacement(milestone, range);
     if (!placement) return;
+    // The press must not select text; a label still being typed is saved
+    // first, since the drop re-renders the rows.
+    const active = document.activeElement;
+    if (active instanceof HTMLElement && container.contains(active)) active.blur();
     event.preventDefault();
     const mode: ShiftMode = target.closest('.gt-resize-l') ? 'start' : target.closest('.gt-resize') ? 'end' : 'move';
     drag = {
