@@ -6,7 +6,9 @@ import type { PageFeatures } from './main/features';
 import { help } from './output/help';
 import { startPage } from './main/startup';
 import { cameraFeature } from './output/camera/camera';
-import { imageIntake } from './pages/intake';
+import { cropImage, fileToWorkingImage, imageIntake, openCutPicker, pickFiles, saveImageFile } from './pages/intake';
+import { dayTabsView, openBlockPicker, rundownView } from './pages/days/views';
+import { scheduleChartView } from './pages/schedule/views';
 import { projectLifecycle } from './project';
 
 // The camera import and the lifecycle call on each other: the hub offers the
@@ -16,14 +18,23 @@ const camera = cameraFeature(() => lifecycle && lifecycle.openPackageAsProject);
 if (inHost()) lifecycle = projectLifecycle({ importCameraPackage: (store) => camera.importCameraPackage(store), posterFor: null });
 
 const features: PageFeatures = {
-  chapters: { refpage: null, staff: null, schedule: null },
+  chapters: {
+    refpage: null,
+    staff: null,
+    schedule: {
+      chart: scheduleChartView(),
+      dayTabs: dayTabsView(),
+      callSheet: null,
+      rundown: rundownView({ pickFiles, fileToWorkingImage, cropImage, openCutPicker, saveImageFile }),
+    },
+  },
   intake: imageIntake,
   lifecycle,
   preview: null,
   exportDialog: null,
   help,
   sketch: null,
-  blockPicker: null,
+  blockPicker: openBlockPicker,
   camera,
 };
 

@@ -330,7 +330,7 @@ describe('selection by click', () => {
     expect(await selectedDescs(page)).toEqual(['f1 cut 3', 'f1 cut 4', 'f1 cut 5']);
     await head(1).click({ modifiers: ['Control'] });
     expect(await selectedDescs(page)).toEqual(['f1 cut 1', 'f1 cut 3', 'f1 cut 4', 'f1 cut 5']);
-    expect(await toolbarText(page)).toMatch(/^4 selected Link as one group Delete selected ⌘-click to add · Shift-click for a range$/);
+    expect(await toolbarText(page)).toMatch(/^4 selected Link as one group ⇒ Assign to block Delete selected ⌘-click to add · Shift-click for a range$/);
     await page.click('#nuv-area .board-page', { position: { x: 5, y: 5 } });
     expect(await selectedDescs(page)).toEqual([]);
   });
@@ -359,7 +359,7 @@ describe('storyboard toolbar', () => {
   test('one selected cut offers its actions; a grouped one offers to unlink', async () => {
     const page = await openDemo(rig, 'board', 'Board');
     await cardByDesc(page, 'f1 cut 2').locator('.cut-no').click();
-    expect(await toolbarButtons(page)).toEqual(['Add shot (after)', '+ Link shots', 'Unlink group', '+ VO', '+ Super', 'Duplicate', 'Hide', 'Delete']);
+    expect(await toolbarButtons(page)).toEqual(['Add shot (after)', '+ Link shots', 'Unlink group', '+ VO', '+ Super', '⇒ Assign to block', 'Duplicate', 'Hide', 'Delete']);
     expect(await toolbarText(page)).toContain('SHOT 01-2');
     expect(await toolbarText(page)).toContain('Linked shots: drag any one and the group moves together · unlink to split');
     await page.click('[data-tb="unlink"]');

@@ -126,6 +126,8 @@ declare global {
         openCutPicker: ImageIntake['openCutPicker'];
         /** The storyboard of one film in print mode, as the page builders get it. */
         printBoard(filmId: string): HTMLElement;
+        /** The schedule chapter's print pages (chart, then each day's rundown), as the page builders get them. */
+        printSchedule(): HTMLElement;
       }
     | undefined;
 }
@@ -140,6 +142,19 @@ export function exposeBench(shell: Shell): void {
     printBoard: (filmId) => {
       const container = document.createElement('div');
       renderBoard(shell.store, container, -1, new Set(), filmId);
+      return container;
+    },
+    printSchedule: () => {
+      const container = document.createElement('div');
+      const views = shell.features.chapters.schedule;
+      if (!views) return container;
+      const part = document.createElement('div');
+      views.chart.renderPrint(shell.store, part);
+      container.append(...part.childNodes);
+      for (const day of shell.store.get().days) {
+        views.rundown.renderPrint(shell.store, part, day.id);
+        container.append(...part.childNodes);
+      }
       return container;
     },
   };

@@ -16,12 +16,27 @@ export interface ChapterView {
   bind?(store: ProjectStore, container: HTMLElement): void;
 }
 
-/** The schedule chapter's four stacked views, top to bottom. */
+/** A view that also draws its print pages: every `.page` it writes, each
+ *  after its `page-label` paragraph, without controls and with the full-size
+ *  pictures. */
+export interface PrintableView extends ChapterView {
+  renderPrint(store: ProjectStore, container: HTMLElement): void;
+}
+
+/** A view of one shoot day (the current one on screen); print pages are
+ *  drawn for each day in turn. */
+export interface DayView extends ChapterView {
+  renderPrint(store: ProjectStore, container: HTMLElement, dayId: string): void;
+}
+
+/** The schedule chapter's four stacked views, top to bottom. The call sheet
+ *  is null until it is built; the chapter then goes from the day tabs
+ *  straight to the rundown. */
 export interface ScheduleViews {
-  chart: ChapterView;
+  chart: PrintableView;
   dayTabs: ChapterView;
-  callSheet: ChapterView;
-  rundown: ChapterView;
+  callSheet: ChapterView | null;
+  rundown: DayView;
 }
 
 /** Views of the chapters the main window does not draw itself, by chapter

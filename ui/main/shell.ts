@@ -84,7 +84,10 @@ const scheduleAreas: Record<keyof ScheduleViews, string> = {
 
 function scheduleParts(views: ScheduleViews | null, root: HTMLElement): [ChapterView, HTMLElement][] {
   if (!views) return [];
-  return (Object.keys(scheduleAreas) as (keyof ScheduleViews)[]).map((name) => [views[name], root.querySelector<HTMLElement>(scheduleAreas[name])!]);
+  return (Object.keys(scheduleAreas) as (keyof ScheduleViews)[]).flatMap((name): [ChapterView, HTMLElement][] => {
+    const view = views[name];
+    return view ? [[view, root.querySelector<HTMLElement>(scheduleAreas[name])!]] : [];
+  });
 }
 
 /** Builds the window into the page and wires everything; returns the shell
