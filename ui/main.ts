@@ -7,7 +7,8 @@ import { help } from './output/help';
 import { startPage } from './main/startup';
 import { cameraFeature } from './output/camera/camera';
 import { imageIntake } from './pages/intake';
-import { projectLifecycle } from './project';
+import { crewViews } from './pages/crew';
+import { exportTextFile, projectLifecycle } from './project';
 
 // The camera import and the lifecycle call on each other: the hub offers the
 // import, and the import can open a package as a project of its own.
@@ -15,8 +16,11 @@ let lifecycle: PageFeatures['lifecycle'] = null;
 const camera = cameraFeature(() => lifecycle && lifecycle.openPackageAsProject);
 if (inHost()) lifecycle = projectLifecycle({ importCameraPackage: (store) => camera.importCameraPackage(store), posterFor: null });
 
+const crew = crewViews(inHost() ? exportTextFile : null);
+// Until the chart, the day tabs and the rundown arrive, the schedule chapter shows the call sheet alone.
+const notYet = { render: (_store: unknown, container: HTMLElement) => container.replaceChildren() };
 const features: PageFeatures = {
-  chapters: { refpage: null, staff: null, schedule: null },
+  chapters: { refpage: null, staff: crew.staff, schedule: { chart: notYet, dayTabs: notYet, callSheet: crew.callSheet, rundown: notYet } },
   intake: imageIntake,
   lifecycle,
   preview: null,
