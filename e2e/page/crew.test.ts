@@ -1,6 +1,7 @@
 // The call sheet and the staff page as a producer uses them: removing people in
 // both modes, typing passengers and call times, reordering call groups, filling
 // in the standard roles and exporting the credits.
+import { readFileSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { describe, expect, test } from 'vitest';
 import { makeProject } from '../../ui/core/test-fixtures';
@@ -40,6 +41,11 @@ const rig = usePageRig({
     ppm: sheet('ppm'),
     schedule: sheet('schedule'),
     payload: payloadDoc,
+    twodays: makeProject()
+      .titled('Crew test')
+      .withDay({ date: '2027-03-01', blocks: [30] })
+      .withDay({ date: '2027-03-02', callTime: '', callGroups: 1 })
+      .document(),
     director: makeProject().titled('Has a director').withCrew({ role: 'Director', name: 'Leo' }, { role: 'Key Grip', name: 'Kim' }).document(),
   },
 });
@@ -174,6 +180,42 @@ describe('call sheet', () => {
   });
 });
 
+describe('printed copies', () => {
+  test('a container naming a day draws that day; copies for print show no controls, placeholders or empty parts', async () => {
+    const page = await openChapter('twodays', 'schedule');
+    expect(await page.textContent('.cs-date')).toBe('2027-03-01');
+    // The print builder renders each day through the same view, naming the day on its container.
+    await page.evaluate(() => {
+      document.getElementById('callsheet-area')!.dataset.day = 'd2';
+      globalThis.__nuvDebug!.store.emit();
+    });
+    expect(await page.textContent('.cs-date')).toBe('2027-03-02');
+    expect(await page.textContent('.cs-wrap')).toBe('—');
+
+    const printed = await page.evaluate(() => {
+      const holder = document.createElement('div');
+      holder.className = 'print-page';
+      const label = document.querySelector('#callsheet-area .page-label')!.cloneNode(true);
+      const sheet = document.querySelector('#callsheet-area .page')!.cloneNode(true) as HTMLElement;
+      holder.append(label, sheet);
+      document.body.append(holder);
+      const shown = (el: Element) => getComputedStyle(el).display !== 'none';
+      const result = {
+        buttons: [...sheet.querySelectorAll('button')].filter(shown).length,
+        grips: [...sheet.querySelectorAll('.cs-grip')].filter(shown).length,
+        tax: shown(sheet.querySelector('.cs-tax')!),
+        sections: [...sheet.querySelectorAll('.cs-sec')].filter(shown).map((el) => el.querySelector('.cs-h')!.textContent),
+        placeholder: getComputedStyle(sheet.querySelector('[data-cgfield="loc"]')!, '::before').content,
+        screenPlaceholder: getComputedStyle(document.querySelector('#callsheet-area [data-cgfield="loc"]')!, '::before').content,
+      };
+      holder.remove();
+      return result;
+    });
+    // Day 2 has no vehicles, notes or tax ID: only the call groups remain.
+    expect(printed).toEqual({ buttons: 0, grips: 0, tax: false, sections: ['General call times'], placeholder: 'none', screenPlaceholder: '"Call location"' });
+  });
+});
+
 describe('staff page', () => {
   test('lists the crew in role order, stably, with names for the interface language and no phone numbers', async () => {
     const page = await openChapter('schedule', 'staff');
@@ -272,6 +314,15 @@ describe('staff page', () => {
       await context.close();
     }
   });
+});
+
+test('without the host the credits file is downloaded under the same name', async () => {
+  const page = await openChapter('schedule', 'staff', { acceptDownloads: true });
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('[data-credits]')]);
+  expect(download.suggestedFilename()).toBe('Crew test.credits.json');
+  const path = await download.path();
+  const credits = JSON.parse(readFileSync(path, 'utf8'));
+  expect(credits.works[0].credits.map((c: { name: string }) => c.name)).toEqual(['Chen', 'Amy', 'Ben']);
 });
 
 describe('untrusted documents', () => {

@@ -26,7 +26,8 @@ export const downloadTextFile: SaveTextFile = async (text, proposedName) => {
   return true;
 };
 
-/** The staff chapter and the schedule chapter's call sheet. `saveText`
+/** The staff chapter and the schedule chapter's call sheet. Both draw a
+ *  `.page` after its `.page-label`, ready to be copied into print. `saveText`
  *  writes the credits file (the lifecycle's save dialog inside the host). */
 export function crewViews(saveText: SaveTextFile | null): { staff: View; callSheet: View } {
   return {
@@ -34,6 +35,19 @@ export function crewViews(saveText: SaveTextFile | null): { staff: View; callShe
       render: renderStaffPage,
       bind: (store, container) => bindStaffPage(store, container, () => renderStaffPage(store, container), saveText ?? downloadTextFile),
     },
-    callSheet: { render: (store, container) => renderCallSheet(store, container), bind: bindCallSheet },
+    callSheet: {
+      // Print builders render every day's sheet through this same view: a
+      // container that names a day (data-day) gets that day's sheet.
+      render: (store, container) => {
+        const dayId = container.dataset.day;
+        if (dayId === undefined) renderCallSheet(store, container);
+        else {
+          const day = store.get().days.find((d) => d.id === dayId);
+          if (day) renderCallSheet(store, container, day);
+          else container.replaceChildren();
+        }
+      },
+      bind: bindCallSheet,
+    },
   };
 }
