@@ -28,6 +28,15 @@ export async function main(): Promise<void> {
         await page.click('.chap[data-chapter="schedule"]');
         await page.waitForSelector('.callsheet');
         await page.locator('.callsheet').screenshot({ path: name('callsheet') });
+        // The copy the PDF export captures: the page inside a print container.
+        await page.evaluate(() => {
+          const holder = document.createElement('div');
+          holder.className = 'print-page pdf-capture-look';
+          holder.style.cssText = 'width:1560px;padding:20px;background:var(--bg)';
+          holder.append(document.querySelector('#callsheet-area .page')!.cloneNode(true));
+          document.body.replaceChildren(holder);
+        });
+        await page.locator('.print-page').screenshot({ path: name('callsheet-print') });
         await rig.reset();
         console.log(`${lang} ${theme}: done`);
       }

@@ -181,14 +181,10 @@ describe('call sheet', () => {
 });
 
 describe('printed copies', () => {
-  test('a container naming a day draws that day; copies for print show no controls, placeholders or empty parts', async () => {
+  test('copies of the on-screen sheet made for print show no controls, placeholders or empty parts', async () => {
     const page = await openChapter('twodays', 'schedule');
     expect(await page.textContent('.cs-date')).toBe('2027-03-01');
-    // The print builder renders each day through the same view, naming the day on its container.
-    await page.evaluate(() => {
-      document.getElementById('callsheet-area')!.dataset.day = 'd2';
-      globalThis.__nuvDebug!.store.emit();
-    });
+    await page.evaluate(() => globalThis.__nuvDebug!.store.setDay('d2'));
     expect(await page.textContent('.cs-date')).toBe('2027-03-02');
     expect(await page.textContent('.cs-wrap')).toBe('—');
 

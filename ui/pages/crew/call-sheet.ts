@@ -17,11 +17,23 @@ export function estimatedWrap(day: ShootDay): string {
   return formatClock(times[times.length - 1].end);
 }
 
-function editable(text: unknown, placeholder: string, attributes: SafeHtml, className = ''): SafeHtml {
+/** What differs between the sheet on screen and its printed copy: print has
+ *  no controls, no placeholders and no empty optional parts. */
+interface Mode {
+  print: boolean;
+}
+
+function editable(mode: Mode, text: unknown, placeholder: string, attributes: SafeHtml, className = ''): SafeHtml {
+  if (mode.print) return html`<div class="${className}">${asText(text)}</div>`;
   return html`<div class="${className}" contenteditable="true" draggable="false" spellcheck="false" ${attributes} data-ph="${placeholder}">${asText(text)}</div>`;
 }
 
-function contactsLine(store: ProjectStore): SafeHtml {
+/** A control of the sheet on screen; nothing in print. */
+function control(mode: Mode, markup: SafeHtml): SafeHtml | '' {
+  return mode.print ? '' : markup;
+}
+
+function contactsLine(store: ProjectStore, mode: Mode): SafeHtml {
   const project = store.get();
   const ppm = project.mode !== 'schedule';
   const removeLabel = ppm ? tr('從通告單移除') : tr('刪除聯絡人');
@@ -31,102 +43,112 @@ function contactsLine(store: ProjectStore): SafeHtml {
     .filter(({ contact }) => contact.onCall !== false)
     .map(
       ({ contact, index }) => html`<span class="cs-ct" data-ct="${index}">
-        ${editable(contact.role, tr('職位'), html`data-ctfield="role"`, 'cs-ct-role')}
-        ${editable(contact.name, tr('姓名'), html`data-ctfield="name"`, 'cs-ct-name')}
-        ${editable(contact.phone, '0900-000-000', html`data-ctfield="phone"`, 'cs-ct-phone')}
-        <button type="button" class="cs-x" data-ctdel="${index}" title="${removeTip}" aria-label="${removeLabel}">✕</button>
+        ${editable(mode, contact.role, tr('職位'), html`data-ctfield="role"`, 'cs-ct-role')}
+        ${editable(mode, contact.name, tr('姓名'), html`data-ctfield="name"`, 'cs-ct-name')}
+        ${editable(mode, contact.phone, '0900-000-000', html`data-ctfield="phone"`, 'cs-ct-phone')}
+        ${control(mode, html`<button type="button" class="cs-x" data-ctdel="${index}" title="${removeTip}" aria-label="${removeLabel}">✕</button>`)}
       </span>`,
     );
   return html`<div class="cs-contacts">
     <span class="cs-k">${tr('聯絡人')}</span>
     ${people}
-    <button type="button" class="cs-plus" data-ctadd title="${tr('新增聯絡人')}" aria-label="${tr('新增聯絡人')}">＋</button>
+    ${control(mode, html`<button type="button" class="cs-plus" data-ctadd title="${tr('新增聯絡人')}" aria-label="${tr('新增聯絡人')}">＋</button>`)}
   </div>`;
 }
 
-function callGroups(day: ShootDay): SafeHtml {
+function callGroups(day: ShootDay, mode: Mode): SafeHtml {
   const rows = day.callGroups.map(
     (group, index) => html`<div class="cs-group" data-cg="${index}">
-      <span class="cs-grip" data-cggrip title="${tr('拖曳排序')}">⠿</span>
-      ${editable(group.label, tr('組別／演員'), html`data-cgfield="label"`, 'cs-cg-label')}
+      ${control(mode, html`<span class="cs-grip" data-cggrip title="${tr('拖曳排序')}">⠿</span>`)}
+      ${editable(mode, group.label, tr('組別／演員'), html`data-cgfield="label"`, 'cs-cg-label')}
       <span class="cs-dot">・</span>
-      ${editable(group.loc, tr('集合地點'), html`data-cgfield="loc"`, 'cs-cg-loc')}
-      ${editable(group.time, '07:00', html`data-cgfield="time"`, 'cs-cg-time')}
-      <button type="button" class="cs-x" data-cgdel="${index}" aria-label="${tr('刪除組別')}" title="${tr('刪除組別')}">✕</button>
+      ${editable(mode, group.loc, tr('集合地點'), html`data-cgfield="loc"`, 'cs-cg-loc')}
+      ${editable(mode, group.time, '07:00', html`data-cgfield="time"`, 'cs-cg-time')}
+      ${control(mode, html`<button type="button" class="cs-x" data-cgdel="${index}" aria-label="${tr('刪除組別')}" title="${tr('刪除組別')}">✕</button>`)}
     </div>`,
   );
   return html`<section class="cs-sec">
     <h3 class="cs-h">${tr('大組通告時間')}</h3>
     <div class="cs-groups">${rows}</div>
-    <button type="button" class="cs-add" data-cgadd>${tr('＋ 新增組別')}</button>
+    ${control(mode, html`<button type="button" class="cs-add" data-cgadd>${tr('＋ 新增組別')}</button>`)}
   </section>`;
 }
 
-function vehicles(day: ShootDay): SafeHtml {
+function vehicles(day: ShootDay, mode: Mode): SafeHtml | '' {
   const rows = (day.vehicles ?? []).map(
     (vehicle, index) => html`<div class="cs-vh" data-vh="${index}">
-      ${editable(vehicle.label, tr('演員車'), html`data-vhfield="label"`, 'cs-vh-label')}
-      ${editable(vehicle.plate, tr('車牌'), html`data-vhfield="plate"`, 'cs-vh-plate')}
+      ${editable(mode, vehicle.label, tr('演員車'), html`data-vhfield="label"`, 'cs-vh-label')}
+      ${editable(mode, vehicle.plate, tr('車牌'), html`data-vhfield="plate"`, 'cs-vh-plate')}
       <span class="cs-dot">・</span>
-      ${editable(vehicle.driver, tr('司機'), html`data-vhfield="driver"`, 'cs-vh-driver')}
-      ${editable(vehicle.driverPhone, '0900-000-000', html`data-vhfield="driverPhone"`, 'cs-vh-phone')}
-      ${editable((Array.isArray(vehicle.passengers) ? vehicle.passengers : []).map(asText).join('、'), tr('乘客（逗號分隔）'), html`data-vhfield="passengers"`, 'cs-vh-pax')}
-      <button type="button" class="cs-x" data-vhdel="${index}" aria-label="${tr('刪除車輛')}" title="${tr('刪除車輛')}">✕</button>
+      ${editable(mode, vehicle.driver, tr('司機'), html`data-vhfield="driver"`, 'cs-vh-driver')}
+      ${editable(mode, vehicle.driverPhone, '0900-000-000', html`data-vhfield="driverPhone"`, 'cs-vh-phone')}
+      ${editable(mode, (Array.isArray(vehicle.passengers) ? vehicle.passengers : []).map(asText).join('、'), tr('乘客（逗號分隔）'), html`data-vhfield="passengers"`, 'cs-vh-pax')}
+      ${control(mode, html`<button type="button" class="cs-x" data-vhdel="${index}" aria-label="${tr('刪除車輛')}" title="${tr('刪除車輛')}">✕</button>`)}
     </div>`,
   );
+  if (mode.print && rows.length === 0) return '';
   return html`<section class="cs-sec${rows.length === 0 ? ' is-empty' : ''}">
     <h3 class="cs-h">${tr('車輛')}</h3>
     <div class="cs-vehicles">${rows}</div>
-    <button type="button" class="cs-add" data-vhadd>${tr('＋ 新增車輛')}</button>
+    ${control(mode, html`<button type="button" class="cs-add" data-vhadd>${tr('＋ 新增車輛')}</button>`)}
   </section>`;
 }
 
-function notes(day: ShootDay): SafeHtml {
+function notes(day: ShootDay, mode: Mode): SafeHtml | '' {
   const rows = (day.notes ?? []).map(
     (note, index) => html`<div class="cs-note" data-nt="${index}">
       <span class="cs-dash">—</span>
-      ${editable(note, tr('寫一條注意事項'), html`data-ntfield="text"`, 'cs-nt-text')}
-      <button type="button" class="cs-x" data-ntdel="${index}" aria-label="${tr('刪除注意事項')}" title="${tr('刪除注意事項')}">✕</button>
+      ${editable(mode, note, tr('寫一條注意事項'), html`data-ntfield="text"`, 'cs-nt-text')}
+      ${control(mode, html`<button type="button" class="cs-x" data-ntdel="${index}" aria-label="${tr('刪除注意事項')}" title="${tr('刪除注意事項')}">✕</button>`)}
     </div>`,
   );
+  if (mode.print && rows.length === 0) return '';
   return html`<section class="cs-sec${rows.length === 0 ? ' is-empty' : ''}">
     <h3 class="cs-h">${tr('注意事項')}</h3>
     <div class="cs-notes">${rows}</div>
-    <button type="button" class="cs-add" data-ntadd>${tr('＋ 新增注意事項')}</button>
+    ${control(mode, html`<button type="button" class="cs-add" data-ntadd>${tr('＋ 新增注意事項')}</button>`)}
   </section>`;
+}
+
+/** The sheet of a day as markup: the page label, then the page. */
+export function callSheetMarkup(store: ProjectStore, day: ShootDay, options: { print?: boolean } = {}): SafeHtml {
+  const mode: Mode = { print: options.print === true };
+  const { meta } = store.get();
+  const taxId = asText(meta.taxId);
+  const taxCell = html`<div class="cs-cell cs-tax${taxId.trim() === '' ? ' is-empty' : ''}"><span class="cs-k">${tr('統編')}</span>${editable(mode, taxId, tr('公司統編'), html`data-meta="taxId"`, 'cs-v')}</div>`;
+  return html`<p class="page-label">${tr('通告單 · A5 橫')}</p>
+    <div class="page callsheet${mode.print ? ' is-print' : ''}" data-day="${day.id}">
+      <div class="cs-head">
+        ${editable(mode, meta.title, tr('片名'), html`data-meta="title"`, 'cs-title')}
+        <span class="cs-tag">${tr('拍攝通告單')}</span>
+        ${editable(mode, day.date, 'YYYY-MM-DD', html`data-dayfield="date"`, 'cs-date')}
+      </div>
+      <div class="cs-strip">
+        <div class="cs-cell"><span class="cs-k">${tr('集合')}</span>${editable(mode, day.callTime, '08:00', html`data-dayfield="callTime"`, 'cs-v cs-call')}</div>
+        <div class="cs-cell"><span class="cs-k">${tr('預計收工')}</span><div class="cs-v cs-wrap">${estimatedWrap(day)}</div></div>
+        <div class="cs-cell cs-cell-wide"><span class="cs-k">${tr('製作')}</span>${editable(mode, meta.client, tr('製作公司'), html`data-meta="client"`, 'cs-v')}</div>
+        ${mode.print && taxId.trim() === '' ? '' : taxCell}
+      </div>
+      ${contactsLine(store, mode)}
+      ${callGroups(day, mode)}
+      ${vehicles(day, mode)}
+      ${notes(day, mode)}
+    </div>`;
 }
 
 /** The call sheet of `day`, or of the store's current day; without a day
  *  the container is emptied. */
 export function renderCallSheet(store: ProjectStore, container: HTMLElement, day?: ShootDay): void {
   const shown = day ?? store.currentDay();
-  if (!shown) {
-    container.replaceChildren();
-    return;
-  }
-  const { meta } = store.get();
-  const taxId = asText(meta.taxId);
-  setHtml(
-    container,
-    html`<p class="page-label">${tr('通告單 · A5 橫')}</p>
-    <div class="page callsheet" data-day="${shown.id}">
-      <div class="cs-head">
-        ${editable(meta.title, tr('片名'), html`data-meta="title"`, 'cs-title')}
-        <span class="cs-tag">${tr('拍攝通告單')}</span>
-        ${editable(shown.date, 'YYYY-MM-DD', html`data-dayfield="date"`, 'cs-date')}
-      </div>
-      <div class="cs-strip">
-        <div class="cs-cell"><span class="cs-k">${tr('集合')}</span>${editable(shown.callTime, '08:00', html`data-dayfield="callTime"`, 'cs-v cs-call')}</div>
-        <div class="cs-cell"><span class="cs-k">${tr('預計收工')}</span><div class="cs-v cs-wrap">${estimatedWrap(shown)}</div></div>
-        <div class="cs-cell cs-cell-wide"><span class="cs-k">${tr('製作')}</span>${editable(meta.client, tr('製作公司'), html`data-meta="client"`, 'cs-v')}</div>
-        <div class="cs-cell cs-tax${taxId.trim() === '' ? ' is-empty' : ''}"><span class="cs-k">${tr('統編')}</span>${editable(taxId, tr('公司統編'), html`data-meta="taxId"`, 'cs-v')}</div>
-      </div>
-      ${contactsLine(store)}
-      ${callGroups(shown)}
-      ${vehicles(shown)}
-      ${notes(shown)}
-    </div>`,
-  );
+  if (shown) setHtml(container, callSheetMarkup(store, shown));
+  else container.replaceChildren();
+}
+
+/** The printed sheet of the day with this id (nothing for an unknown day). */
+export function renderCallSheetPrint(store: ProjectStore, container: HTMLElement, dayId: string): void {
+  const day = store.get().days.find((d) => d.id === dayId);
+  if (day) setHtml(container, callSheetMarkup(store, day, { print: true }));
+  else container.replaceChildren();
 }
 
 /** Installs the call sheet's handlers once; they act on the store's current day. */

@@ -1,16 +1,26 @@
 // The crew chapter and the call sheet, as the views the main window draws.
 import type { ProjectStore } from '../../core';
-import { bindCallSheet, renderCallSheet } from './call-sheet';
-import { bindStaffPage, renderStaffPage, type SaveTextFile } from './staff';
+import { bindCallSheet, renderCallSheet, renderCallSheetPrint } from './call-sheet';
+import { bindStaffPage, renderStaffPage, renderStaffPagePrint, type SaveTextFile } from './staff';
 import './crew.css';
 
-export { renderCallSheet, bindCallSheet, estimatedWrap } from './call-sheet';
-export { renderStaffPage, bindStaffPage, addStandardRoles } from './staff';
+export { renderCallSheet, renderCallSheetPrint, bindCallSheet, callSheetMarkup, estimatedWrap } from './call-sheet';
+export { renderStaffPage, renderStaffPagePrint, bindStaffPage, staffPageMarkup, addStandardRoles } from './staff';
 export type { SaveTextFile } from './staff';
 
 interface View {
   render(store: ProjectStore, container: HTMLElement): void;
   bind(store: ProjectStore, container: HTMLElement): void;
+}
+
+/** The staff page also draws its print page. */
+export interface StaffView extends View {
+  renderPrint(store: ProjectStore, container: HTMLElement): void;
+}
+
+/** The call sheet draws the current day on screen, and any day for print. */
+export interface CallSheetView extends View {
+  renderPrint(store: ProjectStore, container: HTMLElement, dayId: string): void;
 }
 
 /** Without the host there is no save dialog: the browser downloads the file. */
@@ -26,28 +36,22 @@ export const downloadTextFile: SaveTextFile = async (text, proposedName) => {
   return true;
 };
 
-/** The staff chapter and the schedule chapter's call sheet. Both draw a
- *  `.page` after its `.page-label`, ready to be copied into print. `saveText`
- *  writes the credits file (the lifecycle's save dialog inside the host). */
-export function crewViews(saveText: SaveTextFile | null): { staff: View; callSheet: View } {
+/** The staff chapter and the schedule chapter's call sheet. Each writes a
+ *  `.page` after its `.page-label`; `renderPrint` writes the same page
+ *  without controls, placeholders or empty optional parts, for the PDF and
+ *  the preview. `saveText` writes the credits file (the lifecycle's save
+ *  dialog inside the host); without it the browser downloads the file. */
+export function crewViews(saveText: SaveTextFile | null): { staff: StaffView; callSheet: CallSheetView } {
   return {
     staff: {
       render: renderStaffPage,
       bind: (store, container) => bindStaffPage(store, container, () => renderStaffPage(store, container), saveText ?? downloadTextFile),
+      renderPrint: renderStaffPagePrint,
     },
     callSheet: {
-      // Print builders render every day's sheet through this same view: a
-      // container that names a day (data-day) gets that day's sheet.
-      render: (store, container) => {
-        const dayId = container.dataset.day;
-        if (dayId === undefined) renderCallSheet(store, container);
-        else {
-          const day = store.get().days.find((d) => d.id === dayId);
-          if (day) renderCallSheet(store, container, day);
-          else container.replaceChildren();
-        }
-      },
+      render: (store, container) => renderCallSheet(store, container),
       bind: bindCallSheet,
+      renderPrint: renderCallSheetPrint,
     },
   };
 }

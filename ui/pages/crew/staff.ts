@@ -10,7 +10,8 @@ import { indexOf, saveKeepingCrewFocus } from './fields';
 /** Writes a text file the user names; answers false when cancelled. */
 export type SaveTextFile = (text: string, proposedName: string) => Promise<boolean>;
 
-function field(text: unknown, placeholder: string, name: string, className: string): SafeHtml {
+function field(print: boolean, text: unknown, placeholder: string, name: string, className: string): SafeHtml {
+  if (print) return html`<div class="${className}">${asText(text)}</div>`;
   return html`<div class="${className}" contenteditable="true" draggable="false" spellcheck="false" data-spfield="${name}" data-ph="${placeholder}">${asText(text)}</div>`;
 }
 
@@ -23,7 +24,10 @@ function roleNote(role: string): SafeHtml | '' {
   return html`<div class="sp-role-note">${shown ? html`<span class="sp-role-name">${shown}</span>` : ''}${mapped}</div>`;
 }
 
-export function renderStaffPage(store: ProjectStore, container: HTMLElement): void {
+/** The label and the page; on screen also the bar above them. Print has no
+ *  controls and no placeholders. */
+export function staffPageMarkup(store: ProjectStore, options: { print?: boolean } = {}): SafeHtml {
+  const print = options.print === true;
   const project = store.get();
   const inDeck = project.staffInDeck === true;
   const people = sortByRole(
@@ -34,29 +38,35 @@ export function renderStaffPage(store: ProjectStore, container: HTMLElement): vo
     const onCall = contact.onCall !== false;
     const ig = asText(contact.ig);
     return html`<div class="sp-row" data-sp="${index}">
-      <div class="sp-role">${field(contact.role, tr('職位'), 'role', 'sp-role-text')}${roleNote(asText(contact.role))}</div>
-      ${field(contact.name, tr('姓名'), 'name', 'sp-name')}
-      <div class="sp-ig${ig ? ' has-ig' : ''}"><span class="sp-at">@</span>${field(ig, tr('IG 帳號'), 'ig', 'sp-ig-text')}</div>
-      <button type="button" class="sp-call${onCall ? ' on' : ''}" data-spcall="${index}" aria-pressed="${onCall ? 'true' : 'false'}" title="${tr('上通告單（現場要打電話找的人）')}">${tr('通告')}</button>
-      <button type="button" class="sp-x" data-spdel="${index}" title="${tr('從專案刪除這個人')}" aria-label="${tr('刪除聯絡人')}">✕</button>
+      <div class="sp-role">${field(print, contact.role, tr('職位'), 'role', 'sp-role-text')}${roleNote(asText(contact.role))}</div>
+      ${field(print, contact.name, tr('姓名'), 'name', 'sp-name')}
+      <div class="sp-ig${ig ? ' has-ig' : ''}"><span class="sp-at">@</span>${field(print, ig, tr('IG 帳號'), 'ig', 'sp-ig-text')}</div>
+      ${print ? '' : html`<button type="button" class="sp-call${onCall ? ' on' : ''}" data-spcall="${index}" aria-pressed="${onCall ? 'true' : 'false'}" title="${tr('上通告單（現場要打電話找的人）')}">${tr('通告')}</button>
+      <button type="button" class="sp-x" data-spdel="${index}" title="${tr('從專案刪除這個人')}" aria-label="${tr('刪除聯絡人')}">✕</button>`}
     </div>`;
   });
-  setHtml(
-    container,
-    html`<div class="staff-bar">
+  const bar = html`<div class="staff-bar">
       <label class="sp-deck"><input type="checkbox" data-staffdeck${inDeck ? html` checked` : ''}> ${tr('放進簡報與匯出')}</label>
       <span class="sp-hint${inDeck ? ' is-shown' : ''}">${inDeck ? tr('客戶會看到這一頁') : tr('目前只在編輯器裡，客戶看不到')}</span>
       <span class="sp-hint">${tr('標「通告」的人才會出現在通告單上')}</span>
       <span class="spacer"></span>
       <button type="button" data-stdeight>${tr('補上標準八條')}</button>
       <button type="button" data-credits>${tr('匯出 credits.json')}</button>
-    </div>
+    </div>`;
+  return html`${print ? '' : bar}
     <p class="page-label">CONTACTS · ${tr('工作人員')}</p>
-    <div class="page staffpage">
+    <div class="page staffpage${print ? ' is-print' : ''}">
       ${project.contacts.length === 0 ? html`<p class="sp-empty">${tr('還沒有人。按「補上標準八條」帶入台灣廣告最常列的八個職務，或自己一個一個加。')}</p>` : html`<div class="sp-grid">${rows}</div>`}
-      <button type="button" class="sp-add" data-spadd>${tr('＋ 新增人員')}</button>
-    </div>`,
-  );
+      ${print ? '' : html`<button type="button" class="sp-add" data-spadd>${tr('＋ 新增人員')}</button>`}
+    </div>`;
+}
+
+export function renderStaffPage(store: ProjectStore, container: HTMLElement): void {
+  setHtml(container, staffPageMarkup(store));
+}
+
+export function renderStaffPagePrint(store: ProjectStore, container: HTMLElement): void {
+  setHtml(container, staffPageMarkup(store, { print: true }));
 }
 
 /** Adds, one undo step each, the standard roles no one holds yet. */
