@@ -245,7 +245,10 @@ describe('staff page', () => {
     await typeInto(page, '.sp-row[data-sp="1"] [data-spfield="role"]', '- Gaffer');
     expect((await staffRows(page)).map((row) => row[0])).toEqual(['導演', '- Gaffer', '剪輯師']);
     expect(await page.textContent('.sp-row[data-sp="1"] .sp-role-note')).toBe('Gaffer→ 燈光師');
-    await typeInto(page, '.sp-row[data-sp="0"] [data-spfield="ig"]', '@@amy.cuts');
+    // Enter leaves a staff field, which stores it.
+    await page.click('.sp-row[data-sp="0"] [data-spfield="ig"]');
+    await page.keyboard.type('@@amy.cuts');
+    await page.keyboard.press('Enter');
     expect((await documentOf(page)).contacts[0].ig).toBe('amy.cuts');
     expect(await page.textContent('.sp-row[data-sp="0"] .sp-ig')).toBe('@amy.cuts');
   });
