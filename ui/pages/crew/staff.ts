@@ -49,9 +49,10 @@ export function staffPageMarkup(store: ProjectStore, options: { print?: boolean 
       <label class="sp-deck"><input type="checkbox" data-staffdeck${inDeck ? html` checked` : ''}> ${tr('放進簡報與匯出')}</label>
       <span class="sp-hint${inDeck ? ' is-shown' : ''}">${inDeck ? tr('客戶會看到這一頁') : tr('目前只在編輯器裡，客戶看不到')}</span>
       <span class="sp-hint">${tr('標「通告」的人才會出現在通告單上')}</span>
-      <span class="spacer"></span>
-      <button type="button" data-stdeight>${tr('補上標準八條')}</button>
-      <button type="button" data-credits>${tr('匯出 credits.json')}</button>
+      <span class="sp-actions">
+        <button type="button" data-stdeight>${tr('補上標準八條')}</button>
+        <button type="button" data-credits>${tr('匯出 credits.json')}</button>
+      </span>
     </div>`;
   return html`${print ? '' : bar}
     <p class="page-label">CONTACTS · ${tr('工作人員')}</p>
