@@ -9,7 +9,8 @@ import { cameraFeature } from './output/camera/camera';
 import { cropImage, fileToWorkingImage, imageIntake, openCutPicker, pickFiles, saveImageFile } from './pages/intake';
 import { dayTabsView, openBlockPicker, rundownView } from './pages/days/views';
 import { scheduleChartView } from './pages/schedule/views';
-import { projectLifecycle } from './project';
+import { crewViews } from './pages/crew';
+import { exportTextFile, projectLifecycle } from './project';
 
 // The camera import and the lifecycle call on each other: the hub offers the
 // import, and the import can open a package as a project of its own.
@@ -17,14 +18,15 @@ let lifecycle: PageFeatures['lifecycle'] = null;
 const camera = cameraFeature(() => lifecycle && lifecycle.openPackageAsProject);
 if (inHost()) lifecycle = projectLifecycle({ importCameraPackage: (store) => camera.importCameraPackage(store), posterFor: null });
 
+const crew = crewViews(inHost() ? exportTextFile : null);
 const features: PageFeatures = {
   chapters: {
     refpage: null,
-    staff: null,
+    staff: crew.staff,
     schedule: {
       chart: scheduleChartView(),
       dayTabs: dayTabsView(),
-      callSheet: null,
+      callSheet: crew.callSheet,
       rundown: rundownView({ pickFiles, fileToWorkingImage, cropImage, openCutPicker, saveImageFile }),
     },
   },

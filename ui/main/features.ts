@@ -29,13 +29,11 @@ export interface DayView extends ChapterView {
   renderPrint(store: ProjectStore, container: HTMLElement, dayId: string): void;
 }
 
-/** The schedule chapter's four stacked views, top to bottom. The call sheet
- *  is null until it is built; the chapter then goes from the day tabs
- *  straight to the rundown. */
+/** The schedule chapter's four stacked views, top to bottom. */
 export interface ScheduleViews {
   chart: PrintableView;
   dayTabs: ChapterView;
-  callSheet: ChapterView | null;
+  callSheet: DayView;
   rundown: DayView;
 }
 
@@ -44,7 +42,7 @@ export interface ScheduleViews {
  *  view reads the chapter to show from `currentChapter`. */
 export interface ChapterViews {
   refpage: ChapterView | null;
-  staff: ChapterView | null;
+  staff: PrintableView | null;
   schedule: ScheduleViews | null;
 }
 
