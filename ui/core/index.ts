@@ -20,3 +20,6 @@ export type { ChapterCaption, ChapterCaptionRow, FormatValues, InitLanguageOptio
 export { environment, setEnvironment, memoryStorage, quietEnvironment } from './env';
 export type { CoreEnvironment, KeyValueStorage } from './env';
 export { defaultLogo, defaultLogoKey, placeholderLogo, resolveLogo, storeDefaultLogo } from './logo';
+export { roleTable, standardRoles, roleAliasTable, canonicalRole, roleRank, roleDisplayName, roleRuleFor, sortByRole } from './roles';
+export type { RoleRow, AliasRule, AliasPattern, AliasCondition } from './roles';
+export { creditsExport, creditsFileName } from './credits';

@@ -146,6 +146,12 @@ export class ProjectBuilder {
     return this;
   }
 
+  /** Appends crew members as the file holds them ({ role, name, phone, ig, onCall }). */
+  withCrew(...people: Json[]): this {
+    for (const person of people) this.contacts.push({ role: '', name: '', phone: '', ...person });
+    return this;
+  }
+
   /** Top-level keys as the file holds them (mode, aspect, days, meta …);
    *  they win over what the other verbs built. */
   with(fields: Json): this {
