@@ -93,7 +93,15 @@ async function addMedium(ctx: DeckContext, slide: DeckSlide, item: RefItem, box:
   }
   if (!embeddableImage(item.imageRef)) return;
   const url = nonEmpty(item.videoUrl).trim();
-  slide.addImage({ data: item.imageRef, ...box, ...(url ? { hyperlink: { url: externalAddress(url), tooltip: tr('播放影片') } } : {}) });
+  // The library writes a picture's link into the relationship file as given
+  // (text links it escapes itself); a bare "&" from a query string would make
+  // the whole deck unreadable.
+  const link = url ? { hyperlink: { url: escapeXml(externalAddress(url)), tooltip: tr('播放影片') } } : {};
+  slide.addImage({ data: item.imageRef, ...box, ...link });
+}
+
+function escapeXml(text: string): string {
+  return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
 }
 
 /** Title, note, cut references and video link, one under the other. */
