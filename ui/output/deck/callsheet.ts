@@ -40,7 +40,7 @@ export function addCallSheetSlide(ctx: DeckContext, heading: ChapterHeading, day
     const x = side + i * (cellW + gap);
     slide.addShape('rect', { x, y: 1.05, w: cellW, h: 0.8, fill: { color: 'ffffff' }, line: { color: lineColour, width: 1 } });
     slide.addText(key, { x: x + 0.14, y: 1.13, w: cellW - 0.28, h: 0.22, fontFace: face, fontSize: 8.5, color: muted });
-    slide.addText(value, { x: x + 0.14, y: 1.36, w: cellW - 0.28, h: 0.4, fontFace: face, fontSize: 15, bold: true, color: ink });
+    slide.addText(value, { x: x + 0.14, y: 1.36, w: cellW - 0.28, h: 0.4, fontFace: face, fontSize: 15, bold: true, color: ink, fit: 'shrink' });
   });
 
   const contacts: TextRun[] = [{ text: `${tr('聯絡人')}\u3000`, options: { fontSize: 9, color: muted } }];
@@ -52,7 +52,9 @@ export function addCallSheetSlide(ctx: DeckContext, heading: ChapterHeading, day
       { text: `${contact.phone}\u3000\u3000`, options: { fontSize: 10, color: ink2 } },
     );
   }
-  slide.addText(contacts, { x: side, y: 2.02, w: contentW, h: 0.34, fontFace: face });
+  // A long crew list is shrunk into its line instead of spilling over the
+  // info cells above and the call times below.
+  slide.addText(contacts, { x: side, y: 2.02, w: contentW, h: 0.34, fontFace: face, valign: 'top', fit: 'shrink' });
 
   slide.addText(tr('大組通告時間'), { x: side, y: 2.55, w: 4, h: 0.3, fontFace: face, fontSize: 11.5, bold: true, color: ink });
   day.callGroups.slice(0, maxGroups).forEach((group, g) => {

@@ -1,5 +1,9 @@
 // The deck is checked as written: each test builds a real deck, unzips it and
 // reads the slides' XML back (positions in EMU, text runs, links, media).
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { deckChapters, initLanguage, type Lang, type ProjectStore } from '../../core';
 import { makeProject, tinyPng, type ProjectBuilder } from '../../core/test-fixtures';
@@ -275,6 +279,40 @@ describe('embedded videos', () => {
     const { slides } = await deckOf(store(), { projectDir: null });
     expect(calls).toEqual([]);
     expect(ofKind(slides[0], 'picture')).toHaveLength(1);
+  });
+});
+
+// The whole way a local video travels: the real host converts and trims it,
+// the deck embeds what it answered. Needs the built host (build/nuv).
+describe('embedded video from the host', () => {
+  inLanguage('en');
+  const host = process.env.NUV_HOST_BIN ?? resolve(__dirname, '../../../build/nuv');
+  let dir = '';
+  afterEach(() => {
+    delete globalThis.__NUV_HOST__;
+    if (dir) rmSync(dir, { recursive: true, force: true });
+  });
+
+  it.skipIf(!existsSync(host))('holds an MP4 of the trimmed length', async () => {
+    dir = mkdtempSync(join(tmpdir(), 'nuv-deck-'));
+    writeFileSync(join(dir, 'project.json'), '{}');
+    mkdirSync(join(dir, 'assets'));
+    execFileSync('ffmpeg', ['-loglevel', 'error', '-f', 'lavfi', '-i', 'testsrc=duration=6:size=320x180:rate=25', '-pix_fmt', 'yuv420p', join(dir, 'assets/clip.mp4')]);
+    globalThis.__NUV_HOST__ = {
+      invoke: async (name, args) => {
+        const bytes = execFileSync(host, ['invoke', name, JSON.stringify(args)], { maxBuffer: 200 * 1024 * 1024 });
+        return bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+      },
+      shell: async () => null,
+    };
+    const store = makeProject().withRefItem('rhythm', { title: 'Clip', imageRef: tinyPng, videoFile: 'assets/clip.mp4', trimStart: 1.5, trimEnd: 4 }).store();
+    const { slides, parts } = await deckOf(store, { projectDir: dir });
+    const [video] = ofKind(slides[0], 'video');
+    expect(video).toBeDefined();
+    const embedded = join(dir, 'embedded.mp4');
+    writeFileSync(embedded, parts.get(`ppt/${video.media!.replace('../', '')}`)!);
+    const seconds = Number(execFileSync('ffprobe', ['-v', 'error', '-show_entries', 'format=duration', '-of', 'csv=p=0', embedded]).toString());
+    expect(Math.abs(seconds - 2.5)).toBeLessThan(0.15);
   });
 });
 

@@ -34,6 +34,8 @@ export interface TextOptions extends Box, RunOptions {
   valign?: 'top' | 'middle' | 'bottom';
   margin?: number;
   lineSpacingMultiple?: number;
+  /** "shrink": the program scales the text down when it overruns its box. */
+  fit?: 'shrink';
 }
 
 export interface ImageOptions extends Box {

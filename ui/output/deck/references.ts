@@ -115,7 +115,7 @@ function addTextBlock(ctx: DeckContext, slide: DeckSlide, item: RefItem, x: numb
   }
   const note = nonEmpty(item.note);
   if (note) {
-    slide.addText(note, { ...base, y: top, h: large ? 0.75 : 0.55, fontSize: large ? 11 : 9.5, color: ink2, valign: 'top' });
+    slide.addText(note, { ...base, y: top, h: large ? 0.75 : 0.55, fontSize: large ? 11 : 9.5, color: ink2, valign: 'top', fit: 'shrink' });
     top += large ? 0.78 : 0.57;
   }
   const refs = cutRefText(ctx.store, refIds(item));

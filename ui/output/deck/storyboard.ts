@@ -88,7 +88,9 @@ function addCutText(ctx: DeckContext, slide: DeckSlide, cut: Cut, col: TextColum
   let top = col.top;
   const base = { x: col.x, w: col.w, fontFace: ctx.face, valign: 'top' as const, margin: 0 };
   if (cut.desc) {
-    slide.addText(cut.desc, { ...base, y: top, h: col.descH, fontSize: col.descSize, color: ink, lineSpacingMultiple: 0.95 });
+    // A long description keeps its full text (the deck is for editing) but is
+    // shrunk to its box rather than running into the VO line under it.
+    slide.addText(cut.desc, { ...base, y: top, h: col.descH, fontSize: col.descSize, color: ink, lineSpacingMultiple: 0.95, fit: 'shrink' });
     top += col.descAdvance;
   }
   const tagged = (tag: string, text: string, colour: string) => {
@@ -97,7 +99,7 @@ function addCutText(ctx: DeckContext, slide: DeckSlide, cut: Cut, col: TextColum
         { text: `${tr(tag)} `, options: { fontSize: 7, bold: true, color: colour } },
         { text, options: { fontSize: 8, color: colour } },
       ],
-      { ...base, y: top, h: 0.2 },
+      { ...base, y: top, h: 0.2, fit: 'shrink' },
     );
     top += 0.22;
   };
