@@ -7,6 +7,7 @@ import { join, resolve } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { deckChapters, initLanguage, type Lang, type ProjectStore } from '../../core';
 import { makeProject, tinyPng, type ProjectBuilder } from '../../core/test-fixtures';
+import { coverBox } from './cover';
 import { buildDeck, type DeckOptions } from './index';
 import { near, readDeck, type Shape, type Slide } from './deck-reader.test-helper';
 
@@ -71,6 +72,18 @@ describe('deck order and titles', () => {
     expect(core).toContain('<dc:title>Brand film</dc:title>');
     expect(core).toContain('<dc:creator>NUV</dc:creator>');
     expect(parts.get('ppt/presentation.xml')!.toString()).toContain('<p:sldSz cx="9144000" cy="5143500"');
+  });
+});
+
+describe('cover logo', () => {
+  it.each([
+    // The built-in placeholder (200 × 120) is held by its height, a wide logo by its width.
+    [200, 120, { x: 3.25, y: 1.7625, w: 3.5, h: 2.1 }],
+    [1200, 400, { x: 3.2, y: 2.2125, w: 3.6, h: 1.2 }],
+    [50, 50, { x: 3.95, y: 1.7625, w: 2.1, h: 2.1 }],
+  ])('a %i × %i logo fills 3.6 × 2.1 in at most, centred', (w, h, box) => {
+    const got = coverBox(w, h);
+    for (const key of ['x', 'y', 'w', 'h'] as const) expect(got[key]).toBeCloseTo(box[key], 9);
   });
 });
 
