@@ -128,10 +128,11 @@ export function addHeader(ctx: DeckContext, slide: DeckSlide, caption: string, s
   });
 }
 
-/** Pictures go into the deck only as base64 data URLs; anything else (a
- *  hand-edited document, a plain-text SVG) would stop the library outright. */
+/** Pictures go into the deck only as base64 PNG, JPEG or GIF data URLs, the
+ *  kinds every presentation program shows; anything else (a hand-edited
+ *  document, a plain-text SVG) would stop the library or leave a broken frame. */
 export function embeddableImage(ref: unknown): ref is string {
-  return typeof ref === 'string' && /^data:image\/[\w.+-]+;base64,/i.test(ref);
+  return typeof ref === 'string' && /^data:image\/(?:png|jpe?g|gif);base64,/i.test(ref);
 }
 
 /** A hairline rule, as separators and the call-group underlines use. */
