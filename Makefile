@@ -17,7 +17,7 @@ DEB_PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-1
   ffmpeg fonts-noto-cjk fonts-noto-color-emoji \
   xvfb xauth xdotool dbus dbus-daemon webkit2gtk-driver chromium \
   zip unzip p7zip-full python3 poppler-utils imagemagick x11-utils \
-  librsvg2-bin desktop-file-utils appstream shared-mime-info dpkg-dev
+  librsvg2-bin desktop-file-utils appstream shared-mime-info dpkg-dev libreoffice-impress
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
