@@ -7,7 +7,11 @@ import { help } from './output/help';
 import { startPage } from './main/startup';
 import { cameraFeature } from './output/camera/camera';
 import { imageIntake } from './pages/intake';
-import { projectLifecycle } from './project';
+import { projectLifecycle, session } from './project';
+import { printRenderers } from './main/print-renderers';
+import { sheets } from './output/sheets';
+import { exportDialog } from './output/export';
+import { preview } from './output/present';
 
 // The camera import and the lifecycle call on each other: the hub offers the
 // import, and the import can open a package as a project of its own.
@@ -15,12 +19,23 @@ let lifecycle: PageFeatures['lifecycle'] = null;
 const camera = cameraFeature(() => lifecycle && lifecycle.openPackageAsProject);
 if (inHost()) lifecycle = projectLifecycle({ importCameraPackage: (store) => camera.importCameraPackage(store), posterFor: null });
 
+const chapters: PageFeatures['chapters'] = { refpage: null, staff: null, schedule: null };
+// The page builders render through the same chapter views the window shows.
+const pageSheets = sheets(printRenderers(chapters));
+const openExport = exportDialog({
+  sheets: pageSheets,
+  // The editable deck is not part of this build yet; the dialog says so.
+  loadDeck: null,
+  exportLightPackage: camera.exportLightPackage,
+  projectDir: () => session.projectDir,
+});
+
 const features: PageFeatures = {
-  chapters: { refpage: null, staff: null, schedule: null },
+  chapters,
   intake: imageIntake,
   lifecycle,
-  preview: null,
-  exportDialog: null,
+  preview: preview({ sheets: pageSheets, openExportDialog: openExport, playVideo: null }),
+  exportDialog: (store) => void openExport(store),
   help,
   sketch: null,
   blockPicker: null,
