@@ -155,16 +155,26 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
       try {
         const groups = parts.sheets.buildPrintPages(store);
         document.body.appendChild(holder);
-        const { pageStyles, rasterizeElement } = await import('./rasterize');
+        const { pageStyles, snapshotElement, paintSnapshot } = await import('./rasterize');
         const styles = pageStyles();
         const options = { background: isDark ? darkBackground : '#ffffff', scale: 2, quality: 0.92 };
         const total = groups.reduce((n, group) => n + group.pages.length, 0) + groups.length + 2;
         let done = 0;
-        const shoot = async (target: HTMLElement) => {
-          const image = await rasterizeElement(target, styles, options);
-          done += 1;
-          if (!session.closed) body.textContent = trFormat('擷取頁面中… {done} / {total}', { done, total });
-          return image;
+        // Copying a page needs it in the page; drawing and encoding it do not,
+        // so the next page is copied while the last one is still encoding.
+        const painting: Promise<unknown>[] = [];
+        const shoot = async (target: HTMLElement): Promise<{ job: Promise<CapturedImage> }> => {
+          const snapshot = await snapshotElement(target, styles);
+          const job = paintSnapshot(snapshot, options).then((image) => {
+            done += 1;
+            if (!session.closed) body.textContent = trFormat('擷取頁面中… {done} / {total}', { done, total });
+            return image;
+          });
+          job.catch(() => undefined); // awaited below; this only keeps an early failure from counting as unhandled
+          painting.push(job);
+          if (painting.length >= 2) await painting.shift();
+          // Wrapped: an async function would otherwise wait for the job itself.
+          return { job };
         };
         const slide = (markup: SafeHtml) => {
           const frame = htmlElement(html`<div class="ex-slide16">${markup}</div>`);
@@ -184,25 +194,30 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
             }
           }
         }
-        const logo = await shoot(logoFrame);
+        const logoJob = (await shoot(logoFrame)).job;
         logoFrame.remove();
         const coverFrame = slide(parts.sheets.coverSlideHtml(store));
-        const cover = await shoot(coverFrame);
+        const coverJob = (await shoot(coverFrame)).job;
         coverFrame.remove();
 
-        const chapters: CapturedChapter[] = [];
+        const chapterJobs: { group: (typeof groups)[number]; title: Promise<CapturedImage>; pages: Promise<CapturedImage>[] }[] = [];
         for (const [i, group] of groups.entries()) {
           if (session.closed) return;
           const titleFrame = slide(parts.sheets.chapterTitleSlideHtml(group.en, group.zh, i + 1));
-          const title = await shoot(titleFrame);
+          const title = (await shoot(titleFrame)).job;
           titleFrame.remove();
-          const pages: CapturedImage[] = [];
+          const pages: Promise<CapturedImage>[] = [];
           for (const page of group.pages) {
             holder.appendChild(page);
-            pages.push(await shoot(page));
+            pages.push((await shoot(page)).job);
             page.remove();
           }
-          chapters.push({ id: group.id, en: group.en, zh: group.zh, title, pages });
+          chapterJobs.push({ group, title, pages });
+        }
+        const [logo, cover] = await Promise.all([logoJob, coverJob]);
+        const chapters: CapturedChapter[] = [];
+        for (const { group, title, pages } of chapterJobs) {
+          chapters.push({ id: group.id, en: group.en, zh: group.zh, title: await title, pages: await Promise.all(pages) });
         }
         Object.assign(state, { logo, cover, chapters });
         if (!session.closed) drawList();

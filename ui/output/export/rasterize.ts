@@ -136,8 +136,15 @@ function loadImage(url: string): Promise<HTMLImageElement> {
   });
 }
 
-/** Draws the element (as laid out now) into a JPEG of `scale` times its size. */
-export async function rasterizeElement(element: HTMLElement, styles: string, options: RasterOptions): Promise<CapturedImage> {
+export interface Snapshot {
+  svg: string;
+  width: number;
+  height: number;
+}
+
+/** Copies the element as laid out now into a self-contained SVG; the
+ *  element may leave the page as soon as this resolves. */
+export async function snapshotElement(element: HTMLElement, styles: string): Promise<Snapshot> {
   await picturesReady(element);
   const width = Math.max(1, Math.ceil(element.offsetWidth));
   const height = Math.max(1, Math.ceil(element.offsetHeight));
@@ -150,20 +157,43 @@ export async function rasterizeElement(element: HTMLElement, styles: string, opt
   const svg =
     `<svg xmlns="http://www.w3.org/2000/svg" width="${width}" height="${height}" viewBox="0 0 ${width} ${height}"${rootAttributes}>` +
     `<foreignObject x="0" y="0" width="${width}" height="${height}">${markup}</foreignObject></svg>`;
-  const url = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svg);
-  const image = await loadImage(url);
+  return { svg, width, height };
+}
 
+function blobDataUrl(blob: Blob): Promise<string> {
+  return new Promise((resolve, reject) => {
+    const reader = new FileReader();
+    reader.onload = () => resolve(reader.result as string);
+    reader.onerror = () => reject(reader.error ?? new Error('the picture could not be read'));
+    reader.readAsDataURL(blob);
+  });
+}
+
+/** Draws a snapshot at `scale` times its size and encodes it as JPEG. The
+ *  encoding runs off the page's thread, so the next page can be copied meanwhile. */
+export async function paintSnapshot(snapshot: Snapshot, options: RasterOptions): Promise<CapturedImage> {
+  // A data URL, not a blob: a blob SVG with foreignObject taints the canvas.
+  const image = await loadImage('data:image/svg+xml;charset=utf-8,' + encodeURIComponent(snapshot.svg));
   const canvas = document.createElement('canvas');
-  canvas.width = Math.round(width * options.scale);
-  canvas.height = Math.round(height * options.scale);
-  const ctx = canvas.getContext('2d');
-  if (!ctx) throw new Error('no canvas to draw on');
-  ctx.fillStyle = options.background;
-  ctx.fillRect(0, 0, canvas.width, canvas.height);
-  ctx.drawImage(image, 0, 0, canvas.width, canvas.height);
-  const captured = { img: canvas.toDataURL('image/jpeg', options.quality), w: canvas.width, h: canvas.height };
-  // Thirty pages at twice 1560 px would hold hundreds of megabytes otherwise.
-  canvas.width = 0;
-  canvas.height = 0;
-  return captured;
+  canvas.width = Math.round(snapshot.width * options.scale);
+  canvas.height = Math.round(snapshot.height * options.scale);
+  try {
+    const ctx = canvas.getContext('2d');
+    if (!ctx) throw new Error('no canvas to draw on');
+    ctx.fillStyle = options.background;
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    ctx.drawImage(image, 0, 0, canvas.width, canvas.height);
+    const blob = await new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, 'image/jpeg', options.quality));
+    if (!blob) throw new Error('the page could not be encoded');
+    return { img: await blobDataUrl(blob), w: canvas.width, h: canvas.height };
+  } finally {
+    // Thirty pages at twice 1560 px would hold hundreds of megabytes otherwise.
+    canvas.width = 0;
+    canvas.height = 0;
+  }
+}
+
+/** Draws the element (as laid out now) into a JPEG of `scale` times its size. */
+export async function rasterizeElement(element: HTMLElement, styles: string, options: RasterOptions): Promise<CapturedImage> {
+  return paintSnapshot(await snapshotElement(element, styles), options);
 }
