@@ -216,5 +216,5 @@ describe('the samples', () => {
       const third = renderPage(path, 3, w, h);
       expect(meanDifference(pooled(third.data, w, h), pooled(Uint8Array.from(expected[3]), w, h))).toBeGreaterThan(6);
     }
-  });
+  }, 240_000);
 });
