@@ -1,9 +1,10 @@
 // Turns one laid-out page element into a JPEG picture. The element is copied
 // into an SVG image (foreignObject) together with the page's own style sheets
 // and its ancestors' classes, so the web view draws it with its own layout
-// engine; the SVG is then drawn onto a canvas at twice the size. Everything
-// the copy refers to must travel inside it, so pictures that are not data
-// URLs, drawn canvases and video frames are turned into data URLs first.
+// engine; the SVG is then drawn onto a canvas at twice the size. Pictures are
+// not left to the SVG: WebKit draws the pictures inside an SVG image blank, so
+// each one keeps its place in the copy and is drawn onto the canvas from the
+// already decoded original. Canvases and video frames become pictures first.
 import { escapeHtml } from '../../kit/html';
 
 export interface CapturedImage {
@@ -39,63 +40,100 @@ export async function picturesReady(element: HTMLElement): Promise<void> {
   await Promise.all(images.map((image) => (image.complete ? Promise.resolve() : image.decode().catch(() => undefined))));
 }
 
-function dataUrlOf(source: CanvasImageSource, width: number, height: number): string | null {
-  if (width <= 0 || height <= 0) return null;
-  const canvas = document.createElement('canvas');
-  canvas.width = width;
-  canvas.height = height;
-  try {
-    canvas.getContext('2d')?.drawImage(source, 0, 0, width, height);
-    return canvas.toDataURL('image/png');
-  } catch {
-    return null;
-  } finally {
-    canvas.width = 0;
-    canvas.height = 0;
-  }
+/** A picture drawn onto the canvas from its original, at its box in the page. */
+interface PlacedPicture {
+  source: CanvasImageSource;
+  naturalWidth: number;
+  naturalHeight: number;
+  /** Box relative to the captured element, CSS pixels. */
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+  fit: string;
+  radius: number;
+  opacity: number;
 }
 
-/** A copy of the element that needs nothing from outside itself. */
-function selfContainedCopy(element: HTMLElement): HTMLElement {
+function keepBox(twin: HTMLElement, box: DOMRect): void {
+  twin.style.setProperty('box-sizing', 'border-box', 'important');
+  twin.style.setProperty('width', `${box.width}px`, 'important');
+  twin.style.setProperty('height', `${box.height}px`, 'important');
+  twin.style.setProperty('visibility', 'hidden', 'important');
+}
+
+/** A copy of the element that needs nothing from outside itself, and the
+ *  pictures to draw over it. */
+function copyWithPictures(element: HTMLElement): { copy: HTMLElement; pictures: PlacedPicture[] } {
   const copy = element.cloneNode(true) as HTMLElement;
+  const origin = element.getBoundingClientRect();
+  const pictures: PlacedPicture[] = [];
+  const place = (original: HTMLElement, source: CanvasImageSource, naturalWidth: number, naturalHeight: number, fit?: string) => {
+    const box = original.getBoundingClientRect();
+    const style = getComputedStyle(original);
+    if (box.width <= 0 || box.height <= 0 || naturalWidth <= 0 || naturalHeight <= 0 || style.visibility === 'hidden') return;
+    pictures.push({
+      source,
+      naturalWidth,
+      naturalHeight,
+      x: box.left - origin.left,
+      y: box.top - origin.top,
+      width: box.width,
+      height: box.height,
+      fit: fit ?? style.objectFit,
+      radius: parseFloat(style.borderTopLeftRadius) || 0,
+      opacity: Number(style.opacity) || 1,
+    });
+  };
   const originals = [element, ...Array.from(element.querySelectorAll('*'))];
   const copies = [copy, ...Array.from(copy.querySelectorAll('*'))];
   originals.forEach((original, i) => {
     const twin = copies[i];
     if (original instanceof HTMLImageElement && twin instanceof HTMLImageElement) {
       twin.removeAttribute('srcset');
-      twin.removeAttribute('loading');
-      const src = original.currentSrc || original.src;
-      if (src && !src.startsWith('data:')) {
-        const data = original.naturalWidth ? dataUrlOf(original, original.naturalWidth, original.naturalHeight) : null;
-        if (data) twin.src = data;
-        else twin.removeAttribute('src');
-      }
+      twin.removeAttribute('src');
+      keepBox(twin, original.getBoundingClientRect());
+      if (original.complete) place(original, original, original.naturalWidth, original.naturalHeight);
     } else if (original instanceof HTMLCanvasElement && twin instanceof HTMLCanvasElement) {
-      const picture = document.createElement('img');
-      picture.className = twin.className;
-      picture.setAttribute('style', twin.getAttribute('style') ?? '');
-      picture.style.width = `${original.offsetWidth}px`;
-      picture.style.height = `${original.offsetHeight}px`;
-      const data = dataUrlOf(original, original.width, original.height);
-      if (data) picture.src = data;
-      twin.replaceWith(picture);
+      keepBox(twin, original.getBoundingClientRect());
+      place(original, original, original.width, original.height, 'fill');
     } else if (original instanceof HTMLVideoElement && twin instanceof HTMLVideoElement) {
-      const frame = document.createElement('img');
-      frame.className = twin.className;
-      frame.setAttribute('style', twin.getAttribute('style') ?? '');
-      frame.style.width = `${original.offsetWidth}px`;
-      frame.style.height = `${original.offsetHeight}px`;
-      frame.style.objectFit = 'cover';
-      const data = original.readyState >= 2 ? dataUrlOf(original, original.videoWidth, original.videoHeight) : null;
-      if (data) frame.src = data;
-      else if (original.poster.startsWith('data:')) frame.src = original.poster;
-      twin.replaceWith(frame);
+      const stand = document.createElement('div');
+      stand.className = twin.className;
+      twin.replaceWith(stand);
+      keepBox(stand, original.getBoundingClientRect());
+      if (original.readyState >= 2) place(original, original, original.videoWidth, original.videoHeight, 'cover');
     } else if (original instanceof HTMLIFrameElement || original instanceof HTMLScriptElement) {
       twin.remove();
     }
   });
-  return copy;
+  return { copy, pictures };
+}
+
+/** Draws a picture the way CSS object-fit lays it into its box (centred). */
+function drawPlaced(ctx: CanvasRenderingContext2D, picture: PlacedPicture, scale: number): void {
+  const { naturalWidth: nw, naturalHeight: nh, width: bw, height: bh } = picture;
+  let w = bw;
+  let h = bh;
+  const cover = Math.max(bw / nw, bh / nh);
+  const contain = Math.min(bw / nw, bh / nh);
+  if (picture.fit === 'cover') [w, h] = [nw * cover, nh * cover];
+  else if (picture.fit === 'contain') [w, h] = [nw * contain, nh * contain];
+  else if (picture.fit === 'none') [w, h] = [nw, nh];
+  else if (picture.fit === 'scale-down') [w, h] = contain < 1 ? [nw * contain, nh * contain] : [nw, nh];
+  ctx.save();
+  ctx.scale(scale, scale);
+  ctx.globalAlpha = picture.opacity;
+  ctx.beginPath();
+  if (picture.radius > 0 && 'roundRect' in ctx) ctx.roundRect(picture.x, picture.y, bw, bh, picture.radius);
+  else ctx.rect(picture.x, picture.y, bw, bh);
+  ctx.clip();
+  try {
+    ctx.drawImage(picture.source, picture.x + (bw - w) / 2, picture.y + (bh - h) / 2, w, h);
+  } catch {
+    // A picture that cannot be drawn leaves its box empty, as a broken image does on screen.
+  }
+  ctx.restore();
 }
 
 const placed = 'position:static!important;left:auto!important;top:auto!important;transform:none!important;margin:0!important;';
@@ -138,6 +176,7 @@ function loadImage(url: string): Promise<HTMLImageElement> {
 
 export interface Snapshot {
   svg: string;
+  pictures: PlacedPicture[];
   width: number;
   height: number;
 }
@@ -148,7 +187,8 @@ export async function snapshotElement(element: HTMLElement, styles: string): Pro
   await picturesReady(element);
   const width = Math.max(1, Math.ceil(element.offsetWidth));
   const height = Math.max(1, Math.ceil(element.offsetHeight));
-  const tree = inAncestors(element, selfContainedCopy(element), width, styles);
+  const { copy, pictures } = copyWithPictures(element);
+  const tree = inAncestors(element, copy, width, styles);
   const markup = new XMLSerializer().serializeToString(tree);
   const rootElement = document.documentElement;
   const rootAttributes = ['data-theme', 'lang']
@@ -157,7 +197,7 @@ export async function snapshotElement(element: HTMLElement, styles: string): Pro
   const svg =
     `<svg xmlns="http://www.w3.org/2000/svg" width="${width}" height="${height}" viewBox="0 0 ${width} ${height}"${rootAttributes}>` +
     `<foreignObject x="0" y="0" width="${width}" height="${height}">${markup}</foreignObject></svg>`;
-  return { svg, width, height };
+  return { svg, pictures, width, height };
 }
 
 function blobDataUrl(blob: Blob): Promise<string> {
@@ -183,6 +223,7 @@ export async function paintSnapshot(snapshot: Snapshot, options: RasterOptions):
     ctx.fillStyle = options.background;
     ctx.fillRect(0, 0, canvas.width, canvas.height);
     ctx.drawImage(image, 0, 0, canvas.width, canvas.height);
+    for (const picture of snapshot.pictures) drawPlaced(ctx, picture, options.scale);
     const blob = await new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, 'image/jpeg', options.quality));
     if (!blob) throw new Error('the page could not be encoded');
     return { img: await blobDataUrl(blob), w: canvas.width, h: canvas.height };
