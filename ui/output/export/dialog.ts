@@ -3,7 +3,7 @@
 // project and writes the light package for the phone.
 import { titleFileName, tr, trFormat, type ProjectStore } from '../../core';
 import { appCacheDir, inHost, invokeCommand, saveDialog } from '../../kit/bridge';
-import { bytesToBase64 } from '../../kit/base64';
+import { base64ToBytes, bytesToBase64 } from '../../kit/base64';
 import { isTouchTablet } from '../../kit/device';
 import { errorText, shownError } from '../../kit/errors';
 import { html, htmlElement, setHtml, type SafeHtml } from '../../kit/html';
@@ -62,15 +62,20 @@ function dataUrlBytes(dataUrl: string): Uint8Array {
   return bytes;
 }
 
-/** The PDF of the selected pictures, as base64. */
-export async function assemblePdf(images: readonly CapturedImage[], dark: boolean): Promise<string> {
+/** The PDF of the selected pictures. */
+export async function assemblePdf(images: readonly CapturedImage[], dark: boolean): Promise<Uint8Array> {
   const { writePdf } = await import('./pdf');
-  const bytes = writePdf(
+  return writePdf(
     images.map((image) => ({ jpeg: dataUrlBytes(image.img) })),
     { ...pdfPage, fill: dark ? darkFill : null },
   );
-  return bytesToBase64(bytes);
 }
+
+/** The finished file: the PDF as bytes, the deck as its builder's base64. */
+type Output = { bytes: Uint8Array } | { b64: string };
+
+const outputBase64 = (output: Output) => ('b64' in output ? output.b64 : bytesToBase64(output.bytes));
+const outputBytes = (output: Output) => ('bytes' in output ? output.bytes : (base64ToBytes(output.b64) ?? new Uint8Array()));
 
 function isSvgDataUrl(src: string): boolean {
   return /^data:image\/svg\+xml[;,]/i.test(src);
@@ -237,18 +242,23 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
       }
     };
 
-    const deliver = async (kind: ExportKind, b64: string, toast: HTMLElement): Promise<void> => {
+    const deliver = async (kind: ExportKind, output: Output, toast: HTMLElement): Promise<void> => {
       const name = exportFileName(store.get().meta.title, kind);
       if (!inHost()) {
+        // A blob address rather than a data URL: a 20 MB data URL takes the
+        // browser seconds to parse before the download even starts.
+        const url = URL.createObjectURL(new Blob([outputBytes(output) as BlobPart], { type: 'application/octet-stream' }));
         const link = document.createElement('a');
-        link.href = 'data:application/octet-stream;base64,' + b64;
+        link.href = url;
         link.download = name;
         document.body.appendChild(link);
         link.click();
         link.remove();
+        setTimeout(() => URL.revokeObjectURL(url), 60_000);
         session.close(null);
         return;
       }
+      const b64 = outputBase64(output);
       if (isTouchTablet()) {
         toast.textContent = tr('開啟分享…');
         await invokeCommand('share_export', { name, b64 });
@@ -273,16 +283,16 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
       const toast = htmlElement(html`<div class="pv-toast" role="status">${trFormat('組裝 {kind}…', { kind: kind.toUpperCase() })}</div>`);
       document.body.appendChild(toast);
       try {
-        let b64: string;
+        let output: Output;
         if (kind === 'pdf') {
-          b64 = await assemblePdf(images, dark());
+          output = { bytes: await assemblePdf(images, dark()) };
         } else {
           if (!parts.loadDeck) throw new Error(tr('這個版本沒有 PPTX 匯出'));
           const buildDeck = await parts.loadDeck();
           const ids = state.chapters.filter((_, i) => !state.excluded.has(i)).map((chapter) => chapter.id);
-          b64 = await buildDeck(store, { ids: new Set(ids), withTitles: withTitles(), onProgress: (text) => (toast.textContent = text) });
+          output = { b64: await buildDeck(store, { ids: new Set(ids), withTitles: withTitles(), onProgress: (text) => (toast.textContent = text) }) };
         }
-        await deliver(kind, b64, toast);
+        await deliver(kind, output, toast);
       } catch (error) {
         console.error(error);
         window.alert(trFormat('匯出失敗：{msg}', { msg: shownError(error) }));
