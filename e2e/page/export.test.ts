@@ -71,7 +71,7 @@ describe('file names and page selection', () => {
     expect(await page.$('.ex-overlay')).toBeNull();
   });
 
-  test('without titles only chapter pages go out; with nothing ticked both ways say so', async () => {
+  test('without titles only chapter pages go out; with nothing ticked the PDF button says so', async () => {
     const page = await openDemo(rig, 'films', 'Films');
     await openExport(page);
     expect(await rowCaptions(page)).toEqual(['COVER', 'STORYBOARD']);
