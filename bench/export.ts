@@ -15,7 +15,7 @@ function option(args: string[], name: string, fallback: number): number {
 }
 
 /** The sample's cuts repeated to fill 27 board pages of 8 cuts. */
-function thirtyPages(): unknown {
+export function thirtyPages(): unknown {
   const sample = JSON.parse(readFileSync(join(demoDir, 'magicstone.en.json'), 'utf8'));
   const source = sample.cuts as Record<string, unknown>[];
   const cuts = Array.from({ length: 27 * 8 }, (_, i) => ({ ...source[i % source.length], id: `c${i}`, groupId: `g${i}`, filmId: sample.films[0].id, hidden: undefined }));

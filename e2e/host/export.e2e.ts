@@ -29,7 +29,7 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await nuv?.end();
-  rmSync(work, { recursive: true, force: true });
+  rmSync(work, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
 });
 
 describe('PDF export in the real window', () => {
