@@ -16,7 +16,7 @@ DEB_PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-1
   libgtest-dev libgmock-dev libbenchmark-dev \
   ffmpeg fonts-noto-cjk fonts-noto-color-emoji \
   xvfb xauth xdotool dbus dbus-daemon webkit2gtk-driver chromium \
-  zip unzip p7zip-full python3 poppler-utils imagemagick x11-utils \
+  zip unzip p7zip-full python3 poppler-utils qpdf imagemagick x11-utils \
   librsvg2-bin desktop-file-utils appstream shared-mime-info dpkg-dev libreoffice-impress
 
 deps:

@@ -10,7 +10,11 @@ import { cropImage, fileToWorkingImage, imageIntake, openCutPicker, pickFiles, s
 import { dayTabsView, openBlockPicker, rundownView } from './pages/days/views';
 import { scheduleChartView } from './pages/schedule/views';
 import { crewViews } from './pages/crew';
-import { exportTextFile, projectLifecycle } from './project';
+import { exportTextFile, projectLifecycle, session } from './project';
+import { printRenderers } from './main/print-renderers';
+import { sheets } from './output/sheets';
+import { exportDialog } from './output/export';
+import { preview } from './output/present';
 
 // The camera import and the lifecycle call on each other: the hub offers the
 // import, and the import can open a package as a project of its own.
@@ -19,21 +23,32 @@ const camera = cameraFeature(() => lifecycle && lifecycle.openPackageAsProject);
 if (inHost()) lifecycle = projectLifecycle({ importCameraPackage: (store) => camera.importCameraPackage(store), posterFor: null });
 
 const crew = crewViews(inHost() ? exportTextFile : null);
-const features: PageFeatures = {
-  chapters: {
-    refpage: null,
-    staff: crew.staff,
-    schedule: {
-      chart: scheduleChartView(),
-      dayTabs: dayTabsView(),
-      callSheet: crew.callSheet,
-      rundown: rundownView({ pickFiles, fileToWorkingImage, cropImage, openCutPicker, saveImageFile }),
-    },
+const chapters: PageFeatures['chapters'] = {
+  refpage: null,
+  staff: crew.staff,
+  schedule: {
+    chart: scheduleChartView(),
+    dayTabs: dayTabsView(),
+    callSheet: crew.callSheet,
+    rundown: rundownView({ pickFiles, fileToWorkingImage, cropImage, openCutPicker, saveImageFile }),
   },
+};
+// The page builders render through the same chapter views the window shows.
+const pageSheets = sheets(printRenderers(chapters));
+const openExport = exportDialog({
+  sheets: pageSheets,
+  // Loaded on the first PPTX export only; reference videos are embedded from the open project's folder.
+  loadDeck: () => import('./output/deck').then(({ buildDeck }) => (store, options) => buildDeck(store, { ...options, projectDir: session.projectDir })),
+  exportLightPackage: camera.exportLightPackage,
+  projectDir: () => session.projectDir,
+});
+
+const features: PageFeatures = {
+  chapters,
   intake: imageIntake,
   lifecycle,
-  preview: null,
-  exportDialog: null,
+  preview: preview({ sheets: pageSheets, openExportDialog: openExport, playVideo: null }),
+  exportDialog: (store) => void openExport(store),
   help,
   sketch: null,
   blockPicker: openBlockPicker,

@@ -616,4 +616,6 @@ export const en: Readonly<Record<string, string>> = {
   '專案頁：最近開過的案子依時間先後列出，點一下就能切換；也可以創建新專案、開啟舊專案，從清單移除只是不再列出，不會刪到案子本身': 'Projects page: recently opened projects listed newest first, one click to switch; create a new project or open an existing one, and removing an entry from the list never deletes the project itself.',
   '存檔：一個案子＝一個資料夾＋一個 project.json，改完 0.8 秒自動存檔，狀態列隨時顯示有沒有存好；下次打開 App 會自動開啟上次的案子': 'Saving: one project = one folder + one project.json, saved automatically 0.8 seconds after each change, with the status bar always showing whether it is saved; the next launch reopens your last project.',
   'LOGO 首頁可替換；內建中性示範案': 'The cover logo can be replaced, and a neutral sample project is built in.',
+  // Export dialog, when the editable deck is not built in
+  '這個版本沒有 PPTX 匯出': 'PPTX export isn’t available in this build',
 };

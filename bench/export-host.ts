@@ -1,0 +1,43 @@
+// The 30-page PDF export of bench/export.ts in the real host's web view:
+// capture (opening the dialog until the page list shows) against assembly
+// and delivery (the click on "Export PDF" until the host has written the
+// file through the scripted save dialog).
+//   dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1080x24" node bench/run.mjs bench/export-host.ts
+import { existsSync, mkdirSync, mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { launchNuv } from '../e2e/host/webdriver';
+import { thirtyPages } from './export';
+
+export async function main(): Promise<void> {
+  const work = mkdtempSync(join(tmpdir(), 'nuv-export-bench-'));
+  const answers = join(work, 'answers.jsonl');
+  const target = join(work, 'bench.pdf');
+  writeFileSync(answers, JSON.stringify(target) + '\n');
+  const home = join(work, 'home');
+  const env = { HOME: home, XDG_DATA_HOME: join(home, '.local/share'), XDG_CONFIG_HOME: join(home, '.config'), XDG_CACHE_HOME: join(home, '.cache'), MESA_SHADER_CACHE_DISABLE: 'true' };
+  const nuv = await launchNuv({ args: ['--dialog-answers', answers], env });
+  try {
+    await nuv.setScriptTimeout(600_000);
+    await nuv.run(`location.href = '/index.html?lang=en&bench'; return true;`);
+    await nuv.waitFor('return globalThis.__nuvDebug && document.documentElement.dataset.firstRender', 60_000);
+    await nuv.run('globalThis.__nuvDebug.store.replaceProject(args[0]); return true;', thirtyPages());
+    const started = Date.now();
+    await nuv.click('#btn-print');
+    await nuv.waitFor(`return document.querySelector('.ex-overlay .ex-row, .ex-overlay .ex-error')`, 600_000);
+    const captureMs = Date.now() - started;
+    const pages = await nuv.run<number>(`return document.querySelectorAll('.ex-overlay .ex-thumb').length`);
+    const clicked = Date.now();
+    await nuv.click('.ex-overlay [data-ex="pdf"]');
+    await nuv.waitFor(`return !document.querySelector('.ex-overlay')`, 600_000);
+    const assemblyMs = Date.now() - clicked;
+    if (!existsSync(target)) throw new Error('the host wrote no PDF');
+    const result = { pages, captureMs, assemblyMs, totalMs: captureMs + assemblyMs, assemblyOverCapture: Number((assemblyMs / captureMs).toFixed(3)), bytes: statSync(target).size };
+    console.log(`host export of ${pages} pages: capture ${captureMs} ms, assembly and save ${assemblyMs} ms = ${result.assemblyOverCapture} × capture, total ${result.totalMs} ms, ${(result.bytes / 1048576).toFixed(1)} MB`);
+    mkdirSync('bench/out', { recursive: true });
+    writeFileSync('bench/out/export-host.json', JSON.stringify(result, null, 2));
+  } finally {
+    await nuv.end();
+    rmSync(work, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+  }
+}
