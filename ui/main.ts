@@ -8,6 +8,9 @@ import { startPage } from './main/startup';
 import { cameraFeature } from './output/camera/camera';
 import { imageIntake } from './pages/intake';
 import { projectLifecycle } from './project';
+import { session } from './project/session';
+import { fileToWorkingImage, pickFiles } from './pages/intake';
+import { sketchEditor } from './pages/sketch';
 
 // The camera import and the lifecycle call on each other: the hub offers the
 // import, and the import can open a package as a project of its own.
@@ -22,7 +25,16 @@ const features: PageFeatures = {
   preview: null,
   exportDialog: null,
   help,
-  sketch: null,
+  sketch: sketchEditor({
+    projectFolder: () => session.projectDir,
+    async pickTracingPicture(longSide) {
+      const [file] = await pickFiles('image/*', false);
+      if (!file) return null;
+      const image = await fileToWorkingImage(file, longSide);
+      if (!image) throw new Error('unreadable picture');
+      return image;
+    },
+  }),
   blockPicker: null,
   camera,
 };
