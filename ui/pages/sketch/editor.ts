@@ -1033,8 +1033,13 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
         if (popover) closePopover();
         else close(false);
       });
+      // Handlers may re-render what was clicked, so the path at dispatch
+      // time says where the click was, not the element's current place.
       root.querySelector('.sk-panel')!.addEventListener('click', (e) => {
-        if (popover && !(e.target as Element).closest('.sk-pop, [data-sk="brush"], [data-sk="layers"], [data-sk="custom"], [data-sk="help"]')) closePopover();
+        if (!popover) return;
+        const path = e.composedPath();
+        const opener = path.some((el) => el instanceof HTMLElement && ['brush', 'layers', 'custom', 'help'].includes(el.dataset.sk ?? ''));
+        if (!path.includes(pop) && !opener) closePopover();
       });
       window.addEventListener('resize', fit);
       renderToolbar();
