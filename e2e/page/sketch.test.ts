@@ -226,13 +226,16 @@ describe('eraser', () => {
     const page = await open();
     await openFromPencilButton(page, 'c1');
     await chooseBrush(page, 'pencil');
-    const path = line([100, 360], [1100, 360], 120);
+    const path = line([100, 360], [1100, 360], 60);
     await drawStroke(page, path, 'mouse');
     await finish(page);
     const parent = await cutOf(page, 'c1');
 
     await page.click('[data-thumb="c1"]');
     await page.waitForSelector('.sk-canvas');
+    // Reopened, the figure layer is current; the stroke is on the scene.
+    await page.click('[data-sk="layers"]');
+    await page.click('[data-layer="scene"]');
     await page.click('[data-sk="eraser"]');
     await drawStroke(page, line([600, 330], [600, 390], 7), 'mouse');
     await finish(page);
@@ -251,9 +254,9 @@ describe('eraser', () => {
     expect(left.differ / left.inked).toBeLessThan(0.02);
     // The second piece keeps the parent's dabs once its speed has settled.
     const right = await pixelDiff(page, parent.imageRef, (await cutOf(page, 'c1')).imageRef, 850, 1280);
-    expect(right.differ / right.inked).toBeLessThan(0.35);
+    expect(right.differ / right.inked).toBeLessThan(0.2);
     await page.close();
-  });
+  }, 120_000);
 });
 
 describe('history and gestures', () => {
