@@ -614,10 +614,9 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
       g.fillStyle = settings.color;
       g.fill(outlinePath(brush, pts, width, true));
     } else {
-      // The preview has its own small board; the texture surfaces follow it
-      // and are put back to the real board size by the next stroke.
-      drawBrushStroke(g, pts, brush, width, settings.color, 1, 76, 22, fullPressureReference());
-      prepareBrushTextures(W, H);
+      // Drawn against the real board so the texture surfaces of the board
+      // size serve the preview too; the strip lies inside the board's corner.
+      drawBrushStroke(g, pts, brush, width, settings.color, 1, W, H, fullPressureReference());
     }
   }
 

@@ -32,20 +32,29 @@ function dabTexture(): HTMLCanvasElement {
   return canvas;
 }
 
+interface Surface {
+  canvas: HTMLCanvasElement;
+  ctx: Ctx;
+}
+
+// The grain and the live cache cover the board. The mask, blur and tail
+// surfaces are as large as the stroke's box: canvas work costs in proportion
+// to the surface's size, not to the area drawn, so board-sized work surfaces
+// would make every dab and the blur pay for the whole board.
 interface Textures {
   width: number;
   height: number;
-  mask: { canvas: HTMLCanvasElement; ctx: Ctx };
-  blur: { canvas: HTMLCanvasElement; ctx: Ctx };
-  grain: { canvas: HTMLCanvasElement; ctx: Ctx };
+  grain: Surface;
   grainKey: string;
-  cache: { canvas: HTMLCanvasElement; ctx: Ctx };
-  tail: { canvas: HTMLCanvasElement; ctx: Ctx };
+  cache: Surface;
+  mask: Surface;
+  blur: Surface;
+  tail: Surface;
 }
 
 let textures: Textures | null = null;
 
-function buildGrain(target: { canvas: HTMLCanvasElement; ctx: Ctx }, width: number, height: number): void {
+function buildGrain(target: Surface, width: number, height: number): void {
   const image = target.ctx.createImageData(width, height);
   const data = image.data;
   for (let y = 0, i = 0; y < height; y++) {
@@ -69,17 +78,25 @@ export function prepareBrushTextures(width: number, height: number): void {
   }
   const grain = surface(width, height);
   buildGrain(grain, width, height);
-  textures = {
-    width,
-    height,
-    mask: surface(width, height),
-    blur: surface(width, height),
-    grain,
-    grainKey: grainKey(),
-    cache: surface(width, height),
-    tail: surface(width, height),
-  };
+  textures = { width, height, grain, grainKey: grainKey(), cache: surface(width, height), mask: surface(1, 1), blur: surface(1, 1), tail: surface(1, 1) };
   live = null;
+}
+
+/** Sizes a work surface to a box and places the board's origin so that
+ *  board coordinates draw where they belong. */
+function fitToBox(target: Surface, box: Box): Ctx {
+  if (target.canvas.width !== box.w || target.canvas.height !== box.h) {
+    target.canvas.width = box.w;
+    target.canvas.height = box.h;
+  }
+  const ctx = target.ctx;
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  ctx.globalAlpha = 1;
+  ctx.globalCompositeOperation = 'source-over';
+  ctx.filter = 'none';
+  ctx.clearRect(0, 0, box.w, box.h);
+  ctx.setTransform(1, 0, 0, 1, -box.x, -box.y);
+  return ctx;
 }
 
 /** Whether this surface blurs through its filter property (WebKit may not). */
@@ -152,12 +169,7 @@ function drawPencil(target: Ctx, points: readonly Point[], width: number, colour
   const L = stroke.length + offset;
   const box = strokeBox(points, 3 * width + 18 + 2, t.width, t.height);
   if (box.w === 0 || box.h === 0) return;
-  const mask = t.mask.ctx;
-  mask.save();
-  mask.globalCompositeOperation = 'source-over';
-  mask.globalAlpha = 1;
-  mask.clearRect(box.x, box.y, box.w, box.h);
-  mask.restore();
+  const mask = fitToBox(t.mask, box);
 
   if (liveKey !== undefined && liveKey !== null) {
     const B = liveCacheLimit(geometry, L);
@@ -173,63 +185,52 @@ function drawPencil(target: Ctx, points: readonly Point[], width: number, colour
       cache.restore();
       live.upTo = B;
     }
-    const tail = t.tail.ctx;
-    tail.clearRect(box.x, box.y, box.w, box.h);
-    tail.save();
+    const tail = fitToBox(t.tail, box);
     tail.globalCompositeOperation = 'lighter';
     layDabs(stroke, geometry, S, offset, live.upTo, L + 1, dabPainter(tail));
-    tail.restore();
-    mask.save();
-    mask.globalCompositeOperation = 'lighter';
     mask.drawImage(t.cache.canvas, box.x, box.y, box.w, box.h, box.x, box.y, box.w, box.h);
-    mask.drawImage(t.tail.canvas, box.x, box.y, box.w, box.h, box.x, box.y, box.w, box.h);
-    mask.restore();
+    mask.globalCompositeOperation = 'lighter';
+    mask.globalAlpha = 1;
+    mask.drawImage(t.tail.canvas, box.x, box.y);
   } else {
-    mask.save();
     mask.globalCompositeOperation = 'lighter';
     layDabs(stroke, geometry, S, offset, offset, L + 1, dabPainter(mask));
-    mask.restore();
   }
 
   goo(t, box, 2.6 * pencilTuning.goo * geometry.radius);
 
-  mask.save();
   mask.globalAlpha = 1;
   mask.globalCompositeOperation = 'destination-in';
   mask.drawImage(t.grain.canvas, box.x, box.y, box.w, box.h, box.x, box.y, box.w, box.h);
   mask.globalCompositeOperation = 'source-in';
   mask.fillStyle = colour;
   mask.fillRect(box.x, box.y, box.w, box.h);
-  mask.restore();
 
   target.save();
   target.globalCompositeOperation = 'source-over';
   target.globalAlpha = Math.min(1, pencilBrush.strokeA * pencilTuning.op * opacity);
-  target.drawImage(t.mask.canvas, box.x, box.y, box.w, box.h, box.x, box.y, box.w, box.h);
+  target.drawImage(t.mask.canvas, box.x, box.y);
   target.restore();
 }
 
 /** Merges the dabs: the blurred mask, laid 1 + round(3 × goo) times. */
 function goo(t: Textures, box: Box, radius: number): void {
-  const blur = t.blur.ctx;
+  const blur = fitToBox(t.blur, box);
   const mask = t.mask.ctx;
-  blur.save();
-  blur.clearRect(box.x, box.y, box.w, box.h);
   if (canFilter(blur)) {
     blur.filter = `blur(${radius}px)`;
-    blur.drawImage(t.mask.canvas, box.x, box.y, box.w, box.h, box.x, box.y, box.w, box.h);
+    blur.drawImage(t.mask.canvas, box.x, box.y);
+    blur.filter = 'none';
   } else {
     blur.globalAlpha = 0.3;
-    for (const [ox, oy] of [[0, 0], [radius, 0], [-radius, 0], [0, radius], [0, -radius]]) {
-      blur.drawImage(t.mask.canvas, box.x, box.y, box.w, box.h, box.x + ox, box.y + oy, box.w, box.h);
-    }
+    for (const [ox, oy] of [[0, 0], [radius, 0], [-radius, 0], [0, radius], [0, -radius]]) blur.drawImage(t.mask.canvas, box.x + ox, box.y + oy);
+    blur.globalAlpha = 1;
   }
-  blur.restore();
-  mask.save();
+  mask.globalCompositeOperation = 'source-over';
+  mask.globalAlpha = 1;
   mask.clearRect(box.x, box.y, box.w, box.h);
   const layers = 1 + Math.round(3 * pencilTuning.goo);
-  for (let i = 0; i < layers; i++) mask.drawImage(t.blur.canvas, box.x, box.y, box.w, box.h, box.x, box.y, box.w, box.h);
-  mask.restore();
+  for (let i = 0; i < layers; i++) mask.drawImage(t.blur.canvas, box.x, box.y);
 }
 
 function drawInk(target: Ctx, points: readonly Point[], width: number, colour: string, opacity: number, reference: number): void {
