@@ -337,3 +337,34 @@ describe('layers', () => {
     await page.close();
   });
 });
+
+describe('selection', () => {
+  test('a lasso selects a stroke of the current layer; dragging inside moves it; a corner scales it down to 12 px at most', async () => {
+    const page = await open();
+    await openFromPencilButton(page, 'c1');
+    await drawStroke(page, line([200, 200], [400, 200], 21));
+    await drawStroke(page, line([200, 500], [400, 500], 21));
+    await page.click('[data-sk="select"]');
+    await drawStroke(page, [[150, 150], [450, 150], [450, 260], [150, 260], [150, 150]]);
+    await drawStroke(page, line([300, 200], [400, 250], 10));
+    await finish(page);
+    let [first, second] = (await cutOf(page, 'c1')).sketch.scene;
+    expect(first.pts[0][0]).toBeCloseTo(300, 0);
+    expect(first.pts[0][1]).toBeCloseTo(250, 0);
+    expect(second.pts[0]).toEqual(expect.arrayContaining([expect.closeTo(200, 0), expect.closeTo(500, 0)]));
+
+    await page.click('[data-thumb="c1"]');
+    await page.waitForSelector('.sk-canvas');
+    await page.click('[data-sk="layers"]');
+    await page.click('[data-layer="scene"]');
+    await page.click('[data-sk="select"]');
+    await drawStroke(page, [[250, 200], [550, 200], [550, 300], [250, 300], [250, 200]]);
+    // Drag the bottom-right corner far past the top-left one.
+    await drawStroke(page, line([500, 250], [310, 250], 20));
+    await finish(page);
+    [first] = (await cutOf(page, 'c1')).sketch.scene;
+    const xs = first.pts.map((p: number[]) => p[0]);
+    expect(Math.max(...xs) - Math.min(...xs)).toBeCloseTo(12, 1);
+    await page.close();
+  }, 90_000);
+});
