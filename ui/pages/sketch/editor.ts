@@ -307,7 +307,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
     // A zoomed page (tablet mode) reports the box in unzoomed pixels: the
     // event's own offset places the surface, and the ratio of nominal to
     // actual width corrects the scale, so the stroke lands under the tip.
-    const zoom = Number(getComputedStyle(document.body).zoom) || 1;
+    const zoom = Number(getComputedStyle(document.documentElement).zoom) || 1;
     if (zoom !== 1 && event.target === visible) {
       left = event.clientX - event.offsetX;
       top = event.clientY - event.offsetY;
