@@ -30,11 +30,24 @@ function path(length: number): BoardPoint[] {
   return pts;
 }
 
+/** 300 strokes, the four brushes in turn, half on the scene and half on the figure layer. */
+function busySketch() {
+  const tools = ['pen', 'marker', 'pencil', 'ink'];
+  const strokes = Array.from({ length: 300 }, (_, i) => {
+    const x0 = 80 + ((i * 97) % 1000);
+    const y0 = 60 + ((i * 53) % 560);
+    const pts = Array.from({ length: 30 }, (_, k) => [x0 + k * 5, y0 + 20 * Math.sin((k + i) / 5), 0.3 + 0.3 * Math.sin(k / 6) ** 2]);
+    const tool = tools[i % 4];
+    return tool === 'pencil' || tool === 'ink' ? { tool, pts, v: 1, cal: 0.3 } : { tool, pts };
+  });
+  return { scene: strokes.slice(0, 150), figure: strokes.slice(150) };
+}
+
 const pct = (sorted: number[], p: number) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
 
 export async function main(args: string[]): Promise<void> {
   const runs = option(args, 'runs', 3);
-  const rig = await startRig({ demos: { bench: makeProject().titled('Bench').withCuts(2).document() } });
+  const rig = await startRig({ demos: { bench: makeProject().titled('Bench').withCuts(2).cutWith(2, { sketch: busySketch() }).document() } });
   const results: Record<string, unknown>[] = [];
   try {
     const context = await rig.browser.newContext({ viewport: { width: 1440, height: 900 } });
@@ -93,6 +106,43 @@ export async function main(args: string[]): Promise<void> {
       const [short, long] = results.filter((r) => r.brush === brush) as { p50Ms: number; p95Ms: number }[];
       console.log(`${brush}: 2000 px ÷ 200 px = ${(long.p50Ms / short.p50Ms).toFixed(2)} at p50, ${(long.p95Ms / short.p95Ms).toFixed(2)} at p95`);
     }
+    await page.click('[data-sk="cancel"]');
+    await page.waitForSelector('.sk-overlay', { state: 'detached' });
+    // Opening on a cut with 300 strokes: the synchronous part (overlay, toolbar,
+    // the current layer drawn at once) and the whole, until the sliced rebuild
+    // of the other layers has put its last frame on screen.
+    const opening: { syncMs: number; totalMs: number }[] = [];
+    for (let run = 0; run < runs; run++) {
+      await page.hover('[data-thumb="c2"]');
+      const syncMs = await page.evaluate(() => {
+        (window as unknown as { __frameCosts: number[] }).__frameCosts.length = 0;
+        (window as unknown as { __openedAt: number }).__openedAt = performance.now();
+        document.querySelector<HTMLElement>('[data-sketch="c2"]')!.click();
+        return performance.now() - (window as unknown as { __openedAt: number }).__openedAt;
+      });
+      const totalMs = await page.evaluate(
+        () =>
+          new Promise<number>((resolve) => {
+            let last = performance.now();
+            let seen = 0;
+            const costs = (window as unknown as { __frameCosts: number[] }).__frameCosts;
+            const tick = () => {
+              if (costs.length !== seen) {
+                seen = costs.length;
+                last = performance.now();
+              }
+              if (performance.now() - last > 400) resolve(last - (window as unknown as { __openedAt: number }).__openedAt);
+              else setTimeout(tick, 5);
+            };
+            tick();
+          }),
+      );
+      opening.push({ syncMs: Number(syncMs.toFixed(1)), totalMs: Number(totalMs.toFixed(1)) });
+      await page.click('[data-sk="cancel"]');
+      await page.waitForSelector('.sk-overlay', { state: 'detached' });
+    }
+    console.log(`opening on 300 strokes: ${opening.map((o) => `${o.syncMs} ms at once, ${o.totalMs} ms until complete`).join('; ')}`);
+    results.push({ opening });
     mkdirSync('bench/out', { recursive: true });
     writeFileSync('bench/out/sketch.json', JSON.stringify(results, null, 2));
   } finally {
