@@ -219,3 +219,18 @@ describe('stylus calibration', () => {
     });
   });
 });
+
+describe('round caps', () => {
+  test('pen and ink outlines reach past both ends of a straight stroke', async () => {
+    const { strokeOutline, outlineOptions } = await import('./index');
+    const pts: Point[] = Array.from({ length: 20 }, (_, i) => [100 + i * 5, 50, 0.5]);
+    const pen = strokeOutline(pts, outlineOptions('pen', 10, pts));
+    const penXs = pen.map(([x]) => x);
+    expect(Math.min(...penXs)).toBeLessThan(100 - 1);
+    expect(Math.max(...penXs)).toBeGreaterThan(195 + 1);
+    const ink = inkOutline(prepareStroke(pts, 20, 0.18), 20);
+    const inkXs = ink.filter((_, i) => i % 2 === 0);
+    expect(Math.min(...inkXs)).toBeLessThan(100);
+    expect(Math.max(...inkXs)).toBeGreaterThan(195);
+  });
+});

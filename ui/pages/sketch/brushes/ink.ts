@@ -68,9 +68,11 @@ export function inkOutline(stroke: PreparedStroke, width: number): number[] {
     right.push(p.x - nx * hw, p.y - ny * hw);
   }
   const out = left.slice();
+  // Each cap turns from the edge just drawn to the other one, around the
+  // outside of its end: from the left side at the end, from the right at the start.
   const cap = (i: number, steps: number) => {
     const [nx, ny] = normals[i];
-    const base = Math.atan2(ny, nx);
+    const base = Math.atan2(ny, nx) + (i === 0 ? Math.PI : 0);
     const p = pts[i];
     for (let k = 1; k <= steps; k++) {
       const angle = base - (k * Math.PI) / 8;

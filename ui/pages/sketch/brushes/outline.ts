@@ -98,8 +98,10 @@ export function strokeOutline(points: readonly Point[], options: OutlineOptions)
     right.push([xs[i] - nx * radii[i], ys[i] - ny * radii[i]]);
   }
   const out = left.slice();
+  // Each cap turns from the edge just drawn to the other one, around the
+  // outside of its end: from the left side at the end, from the right at the start.
   const cap = (i: number) => {
-    const base = Math.atan2(normals[i][1], normals[i][0]);
+    const base = Math.atan2(normals[i][1], normals[i][0]) + (i === 0 ? Math.PI : 0);
     for (let k = 1; k < 12; k++) {
       const angle = base - (k * Math.PI) / 12;
       out.push([xs[i] + Math.cos(angle) * radii[i], ys[i] + Math.sin(angle) * radii[i]]);
