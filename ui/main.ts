@@ -15,6 +15,7 @@ import { printRenderers } from './main/print-renderers';
 import { sheets } from './output/sheets';
 import { exportDialog } from './output/export';
 import { preview } from './output/present';
+import { sketchEditor } from './pages/sketch';
 
 // The camera import and the lifecycle call on each other: the hub offers the
 // import, and the import can open a package as a project of its own.
@@ -50,7 +51,16 @@ const features: PageFeatures = {
   preview: preview({ sheets: pageSheets, openExportDialog: openExport, playVideo: null }),
   exportDialog: (store) => void openExport(store),
   help,
-  sketch: null,
+  sketch: sketchEditor({
+    projectFolder: () => session.projectDir,
+    async pickTracingPicture(longSide) {
+      const [file] = await pickFiles('image/*', false);
+      if (!file) return null;
+      const image = await fileToWorkingImage(file, longSide);
+      if (!image) throw new Error('unreadable picture');
+      return image;
+    },
+  }),
   blockPicker: openBlockPicker,
   camera,
 };

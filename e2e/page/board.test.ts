@@ -359,7 +359,7 @@ describe('storyboard toolbar', () => {
   test('one selected cut offers its actions; a grouped one offers to unlink', async () => {
     const page = await openDemo(rig, 'board', 'Board');
     await cardByDesc(page, 'f1 cut 2').locator('.cut-no').click();
-    expect(await toolbarButtons(page)).toEqual(['Add shot (after)', '+ Link shots', 'Unlink group', '+ VO', '+ Super', '⇒ Assign to block', 'Duplicate', 'Hide', 'Delete']);
+    expect(await toolbarButtons(page)).toEqual(['Add shot (after)', '+ Link shots', 'Unlink group', '+ VO', '+ Super', '✏️ Sketch', '⇒ Assign to block', 'Duplicate', 'Hide', 'Delete']);
     expect(await toolbarText(page)).toContain('SHOT 01-2');
     expect(await toolbarText(page)).toContain('Linked shots: drag any one and the group moves together · unlink to split');
     await page.click('[data-tb="unlink"]');
