@@ -8,6 +8,7 @@ import { saveAs, saveNow } from './saving';
 
 export { exportTextFile } from './export-text';
 export { session } from './session';
+export { adoptProjectFolder } from './folders';
 export type { LifecycleParts, PosterMaker } from './lifecycle';
 
 export interface ProjectLifecycle {
