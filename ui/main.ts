@@ -7,7 +7,7 @@ import { help } from './output/help';
 import { startPage } from './main/startup';
 import { cameraFeature } from './output/camera/camera';
 import { imageIntake } from './pages/intake';
-import { adoptProjectFolder, projectLifecycle, session } from './project';
+import { projectLifecycle, session } from './project';
 import { cropImage, cutRefLabel, fileToWorkingImage, pickFiles } from './pages/intake';
 import { desktopImageType } from './pages/intake/file-types';
 import { refPageView } from './pages/refs';
@@ -19,7 +19,7 @@ let lifecycle: PageFeatures['lifecycle'] = null;
 // Reference clips live in the project folder: only inside the host.
 const video = inHost()
   ? referenceVideo(
-      { current: () => session.projectDir, adopt: adoptProjectFolder },
+      { current: () => session.projectDir, adopt: (store, dir) => lifecycle!.adoptFolder(store, dir) },
       { pickFiles, fileToWorkingImage: (file) => fileToWorkingImage(file), imageType: desktopImageType },
     )
   : null;

@@ -23,11 +23,6 @@ export function documentsRoot(): Promise<string> {
   return documentsRootLookup;
 }
 
-/** Makes `dir` the open project's folder, reopened at the next start. */
-export function adoptProjectFolder(dir: string): void {
-  adoptFolder(dir);
-}
-
 function adoptFolder(dir: string): string {
   session.projectDir = dir;
   setLastProjectDir(dir);

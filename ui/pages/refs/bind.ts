@@ -58,7 +58,7 @@ async function pickMediaFor(b: RefPageBinding, chapter: string, itemId: string):
   const video = b.parts.video!;
   let picked;
   try {
-    picked = await video.pickMedia();
+    picked = await video.pickMedia(b.store);
   } catch (error) {
     alert(shownError(error));
     return;
@@ -163,7 +163,7 @@ function onClick(b: RefPageBinding, event: MouseEvent): void {
     const itemId = fileButton.dataset.refvidfile ?? '';
     const video = b.parts.video;
     if (!video) return;
-    void video.chooseVideoFile().then(
+    void video.chooseVideoFile(store).then(
       (result) => {
         if (result) store.setRefVideoFile(chapter, itemId, result.path, result.poster, result.trimStart, result.trimEnd);
       },

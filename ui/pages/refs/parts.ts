@@ -12,8 +12,8 @@ export interface PickedVideo {
 }
 
 export interface RefVideoParts {
-  pickMedia(): Promise<{ kind: 'image'; url: string } | PickedVideo | null>;
-  chooseVideoFile(): Promise<Omit<PickedVideo, 'kind'> | null>;
+  pickMedia(store: ProjectStore): Promise<{ kind: 'image'; url: string } | PickedVideo | null>;
+  chooseVideoFile(store: ProjectStore): Promise<Omit<PickedVideo, 'kind'> | null>;
   playAssetVideo(container: HTMLElement, rel: string, trim?: { start: number; end: number } | null): Promise<(() => void) | null>;
 }
 

@@ -15,6 +15,8 @@ import { projectFolder } from './folder';
 const stopBeforeEnd = 0.05;
 /** Pressing play this close to the out point starts again from the in point. */
 const restartNearEnd = 0.1;
+/** A clip that shows no progress this long after it started playing is stuck. */
+const stallMs = 1500;
 
 async function assetBlob(rel: string): Promise<Blob> {
   const dir = projectFolder().current();
@@ -82,16 +84,39 @@ export async function playAssetVideo(container: HTMLElement, rel: string, trim?:
   }
   video.src = url;
   container.appendChild(video);
-  video.play().catch(() => {
-    // The web view may refuse to start with sound before a user gesture it counts.
-    if (!video.isConnected) return;
-    video.muted = true;
-    void video.play().catch(() => undefined);
-  });
   let stopped = false;
+  let retried = false;
+  const playMuted = () => {
+    if (retried || stopped || !video.isConnected) return;
+    retried = true;
+    video.muted = true;
+    video.pause();
+    void video.play().catch(() => undefined);
+  };
+  // The web view may refuse to start with sound (no user gesture it counts),
+  // or start and then hang on its first frame when the machine has no sound
+  // output: either way the clip is played muted.
+  video.play().catch(playMuted);
+  let stallTimer: ReturnType<typeof setTimeout> | null = null;
+  let lastTime = -1;
+  const watchStart = () => {
+    stallTimer = null;
+    if (stopped || retried || video.muted || !video.isConnected) return;
+    // Still loading, or paused by the user: look again later.
+    const ready = video.readyState >= HTMLMediaElement.HAVE_FUTURE_DATA && !video.paused;
+    if (ready && video.currentTime === lastTime) {
+      playMuted();
+      return;
+    }
+    if (ready && lastTime >= 0 && video.currentTime !== lastTime) return; // it moves: all is well
+    lastTime = ready ? video.currentTime : -1;
+    stallTimer = setTimeout(watchStart, stallMs);
+  };
+  stallTimer = setTimeout(watchStart, stallMs);
   return () => {
     if (stopped) return;
     stopped = true;
+    if (stallTimer !== null) clearTimeout(stallTimer);
     video.pause();
     video.removeAttribute('src');
     // Reloading without a source releases the decoder and the stream.

@@ -6,6 +6,7 @@ import { chooseVideoFile, pickMedia, type ImportedVideo, type PickedMedia, type 
 import { playAssetVideo, posterForAssetVideo, type StopVideo } from './assets';
 import { setProjectFolder, type ProjectFolder } from './folder';
 import type { TrimRange } from './clip-time';
+import type { ProjectStore } from '../../core';
 import './video.css';
 
 export { formatClipTime, appliedTrim, posterTime } from './clip-time';
@@ -15,8 +16,8 @@ export { importVideo } from './pick';
 export type { ImportedVideo, PickedMedia, PicturePicking, ProjectFolder, StopVideo, TrimRange };
 
 export interface ReferenceVideo {
-  pickMedia(): Promise<PickedMedia | null>;
-  chooseVideoFile(): Promise<ImportedVideo | null>;
+  pickMedia(store: ProjectStore): Promise<PickedMedia | null>;
+  chooseVideoFile(store: ProjectStore): Promise<ImportedVideo | null>;
   posterForAssetVideo(rel: string): Promise<string | null>;
   playAssetVideo(container: HTMLElement, rel: string, trim?: TrimRange | null): Promise<StopVideo | null>;
 }
@@ -24,7 +25,7 @@ export interface ReferenceVideo {
 export function referenceVideo(folder: ProjectFolder, pictures: PicturePicking): ReferenceVideo {
   setProjectFolder(folder);
   return {
-    pickMedia: () => pickMedia(pictures),
+    pickMedia: (store) => pickMedia(store, pictures),
     chooseVideoFile,
     posterForAssetVideo,
     playAssetVideo,

@@ -1,6 +1,6 @@
 // Choosing the picture or video of a reference item, and bringing a video
 // into the project: copied into its assets folder, trimmed, given a poster.
-import { tr } from '../../core';
+import { tr, type ProjectStore } from '../../core';
 import { invokeCommand, openDialog } from '../../kit/bridge';
 import { isTouchTablet } from '../../kit/device';
 import { assetObjectUrl } from './assets';
@@ -27,7 +27,7 @@ export interface PicturePicking {
   imageType(name: string): string;
 }
 
-export async function importVideo(source: string): Promise<ImportedVideo | null> {
+export async function importVideo(store: ProjectStore, source: string): Promise<ImportedVideo | null> {
   const folder = projectFolder();
   let dir = folder.current();
   if (dir === null) {
@@ -41,7 +41,7 @@ export async function importVideo(source: string): Promise<ImportedVideo | null>
       alert(tr('這個資料夾已經有案子檔（project.json）。請先按頂欄「開啟案子…」載入它，再加入影片，避免覆蓋原內容。'));
       return null;
     }
-    folder.adopt(chosen);
+    await folder.adopt(store, chosen);
     dir = chosen;
   }
   const path = await invokeCommand<string>('import_asset', { dir, src: source });
@@ -60,13 +60,13 @@ export async function importVideo(source: string): Promise<ImportedVideo | null>
   return trim ? { path, poster, trimStart: trim.start, trimEnd: trim.end } : { path, poster };
 }
 
-export async function chooseVideoFile(): Promise<ImportedVideo | null> {
+export async function chooseVideoFile(store: ProjectStore): Promise<ImportedVideo | null> {
   const source = await openDialog({ title: tr('選擇影片檔'), filters: [{ name: tr('影片'), extensions: videoExtensions }] });
   if (typeof source !== 'string') return null;
-  return importVideo(source);
+  return importVideo(store, source);
 }
 
-export async function pickMedia(pictures: PicturePicking): Promise<PickedMedia | null> {
+export async function pickMedia(store: ProjectStore, pictures: PicturePicking): Promise<PickedMedia | null> {
   if (isTouchTablet()) {
     const [file] = await pictures.pickFiles('image/*', false);
     if (!file) return null;
@@ -83,7 +83,7 @@ export async function pickMedia(pictures: PicturePicking): Promise<PickedMedia |
   });
   if (typeof source !== 'string') return null;
   if (isVideoName(source)) {
-    const video = await importVideo(source);
+    const video = await importVideo(store, source);
     return video ? { kind: 'video', ...video } : null;
   }
   const bytes = await invokeCommand<ArrayBuffer>('read_file', { path: source });
