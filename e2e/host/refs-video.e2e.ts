@@ -78,11 +78,8 @@ beforeAll(async () => {
   mkdirSync(shots, { recursive: true });
   mkdirSync(taken);
   mkdirSync(fresh);
-  const t0 = Date.now();
-  const step = (what: string) => console.error(`[refs-video] ${what} at ${Date.now() - t0} ms`);
   wide = makeClip('street wide.webm', '960x540', 4, true);
   tall = makeClip('talent tall.webm', '540x960', 3, false);
-  step('clips made');
   writeFileSync(join(taken, 'project.json'), JSON.stringify(makeProject().titled('Someone else').document(), null, 2));
   writeFileSync(answers, '');
   nuv = await launchNuv({
@@ -94,11 +91,9 @@ beforeAll(async () => {
       XDG_CACHE_HOME: join(home, '.cache'),
     },
   });
-  step('launched');
   await nuv.setWindowRect({ width: 1400, height: 1000 });
   await nuv.run(`location.search = '?lang=en&bench'; return true;`);
   await nuv.waitFor(`return location.search.includes('bench') && globalThis.__nuvDebug && document.documentElement.dataset.firstRender`, 60_000);
-  step('reloaded');
   await nuv.run(`__nuvDebug.store.editMeta('title', 'Night Run'); return true;`);
   await toChapter('tone');
   const items = await nuv.run<number>(`return document.querySelectorAll('#refpage-area .ref-item').length;`);
@@ -256,6 +251,7 @@ describe('reference videos in the real window', () => {
     const pictures = [20, 200, 320].map((hue, i) => 'data:image/png;base64,' + scenePng(1600, 900, hue, i + 3).toString('base64'));
     await nuv.run(
       `const s = __nuvDebug.store; const [a, b, c] = arguments[0];
+       for (const old of s.get().refPages.tone.filter((i) => !i.videoFile)) s.deleteRefItem('tone', old.id);
        const add = (title, note, image, link) => { const id = s.addRefItem('tone'); s.setRefImage('tone', id, image);
          s.editRefField('tone', id, 'title', title); s.editRefField('tone', id, 'note', note); if (link) s.editRefField('tone', id, 'videoUrl', link); };
        add('Sodium night', 'Warm practicals, wet asphalt\\nHalation on highlights', a, '');
@@ -271,7 +267,7 @@ describe('reference videos in the real window', () => {
     const clipId = await nuv.run<string>(`return __nuvDebug.store.get().refPages.tone.find((i) => i.videoFile).id;`);
     await nuv.click(`[data-refplay="${clipId}"]`);
     await nuv.waitFor(`const v = document.querySelector('#refpage-area .playing video'); return v && v.currentTime > 1.5`, 15_000);
-    await nuv.run(`document.querySelector('#refpage-area .page.refpage').scrollIntoView(); window.scrollBy(0, -60); return true;`);
+    await nuv.run(`document.querySelector('#refpage-area .page-label').scrollIntoView(); window.scrollBy(0, -70); return true;`);
     await sleep(300);
     execFileSync('import', ['-window', 'root', join(shots, 'host-refs-look-and-feel.png')]);
     // Two link buttons; the clip's own button gives way to the playing clip.

@@ -72,6 +72,24 @@ export async function playAssetVideo(container: HTMLElement, rel: string, trim?:
       holdAtEnd();
       if (video.isConnected) (video as FrameCallbackVideo).requestVideoFrameCallback?.(onFrame);
     };
+    // A timer set for the moment the out point comes is closer still.
+    let endTimer: ReturnType<typeof setTimeout> | null = null;
+    const armEndTimer = () => {
+      if (endTimer !== null) clearTimeout(endTimer);
+      endTimer = null;
+      if (video.paused || !video.isConnected) return;
+      const left = (trim.end - stopBeforeEnd - video.currentTime) / (video.playbackRate || 1);
+      endTimer = setTimeout(() => {
+        endTimer = null;
+        holdAtEnd();
+        if (!video.paused) armEndTimer();
+      }, Math.max(10, left * 1000));
+    };
+    for (const event of ['playing', 'seeked', 'ratechange']) video.addEventListener(event, armEndTimer);
+    video.addEventListener('pause', () => {
+      if (endTimer !== null) clearTimeout(endTimer);
+      endTimer = null;
+    });
     let watching = false;
     video.addEventListener('play', () => {
       if (watching) return;
