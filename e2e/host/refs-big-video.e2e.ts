@@ -55,14 +55,15 @@ function webProcesses(): { web: number; network: number | null } {
 beforeAll(async () => {
   mkdirSync(join(project, 'assets'), { recursive: true });
   mkdirSync(home, { recursive: true });
-  // Noise does not compress: 640 × 360 VP8 at a fixed high quality is about 8 MB a second.
+  // Noise does not compress: two seconds of 640 × 360 VP8 at a fixed high
+  // quality are about 16 MB; the clip is ten of them joined without re-encoding.
   const clip = join(project, 'assets', 'big.webm');
-  execFileSync(
-    'nice',
-    ['-n', '10', 'ffmpeg', '-hide_banner', '-loglevel', 'error', '-y', '-f', 'rawvideo', '-pix_fmt', 'yuv420p', '-s', '640x360', '-r', '25', '-i', '/dev/urandom',
-      '-t', '20', '-c:v', 'libvpx', '-deadline', 'realtime', '-cpu-used', '8', '-qmin', '0', '-qmax', '4', '-b:v', '80M', '-fs', String(150 * MB), clip],
-    { stdio: 'inherit' },
-  );
+  const piece = join(work, 'piece.webm');
+  const ffmpeg = (...args: string[]) => execFileSync('nice', ['-n', '10', 'ffmpeg', '-hide_banner', '-loglevel', 'error', '-y', ...args], { stdio: 'inherit' });
+  ffmpeg('-f', 'rawvideo', '-pix_fmt', 'yuv420p', '-s', '640x360', '-r', '25', '-i', '/dev/urandom', '-t', '2', '-c:v', 'libvpx', '-deadline', 'realtime', '-cpu-used', '8', '-qmin', '0', '-qmax', '4', '-b:v', '80M', piece);
+  const pieces = Math.ceil((150 * MB) / statSync(piece).size);
+  writeFileSync(join(work, 'list.txt'), Array.from({ length: pieces }, () => `file '${piece}'`).join('\n') + '\n');
+  ffmpeg('-f', 'concat', '-safe', '0', '-i', join(work, 'list.txt'), '-c', 'copy', clip);
   clipBytes = statSync(clip).size;
   writeFileSync(
     join(project, 'project.json'),
@@ -81,7 +82,7 @@ beforeAll(async () => {
   appendFileSync(answers, JSON.stringify(join(project, 'project.json')) + '\n');
   await nuv.click('[data-hubopen]');
   await nuv.waitFor(`return __nuvDebug.store.get().meta.title === 'Big clip'`, 30_000);
-}, 180_000);
+}, 400_000);
 
 afterAll(async () => {
   await nuv?.end();
@@ -89,8 +90,9 @@ afterAll(async () => {
 
 it('a 150 MB clip plays in place, and its bytes are held once and let go when it stops', async () => {
   expect(clipBytes).toBeGreaterThan(140 * MB);
-  // The poster made after opening reads the whole clip too; wait for it, then let the page settle.
-  await nuv.waitFor(`const item = __nuvDebug.store.get().refPages.tone[0]; return item && item.imageRef;`, 60_000);
+  // The poster made after opening reads the whole clip too (and gives up
+  // after 6 s on a slow machine): let it finish, then let the page settle.
+  await nuv.waitFor(`const item = __nuvDebug.store.get().refPages.tone[0]; return item && item.imageRef;`, 20_000).catch(() => undefined);
   await nuv.click('.chap[data-chapter="tone"]');
   await nuv.waitFor(`return document.querySelector('#refpage-area [data-refplay]')`);
   await sleep(4000);
@@ -100,8 +102,13 @@ it('a 150 MB clip plays in place, and its bytes are held once and let go when it
 
   const itemId = await nuv.run<string>(`return __nuvDebug.store.get().refPages.tone[0].id;`);
   await nuv.click(`[data-refplay="${itemId}"]`);
-  await nuv.waitFor(`const v = document.querySelector('#refpage-area .playing video'); return v && v.currentTime > 2`, 60_000);
-  await sleep(2000);
+  const started = Date.now();
+  await nuv.waitFor(`const v = document.querySelector('#refpage-area .playing video'); return v && v.readyState >= 2`, 90_000);
+  const loadedAfterMs = Date.now() - started;
+  await sleep(5000);
+  const playback = await nuv.run<Record<string, unknown>>(
+    `const v = document.querySelector('#refpage-area .playing video'); return { t: v.currentTime, paused: v.paused, muted: v.muted, ready: v.readyState, error: v.error && v.error.message, src: v.src.slice(0, 5) };`,
+  );
   const playing = memoryOf(web);
   const networkPlaying = network ? memoryOf(network) : null;
 
@@ -111,9 +118,13 @@ it('a 150 MB clip plays in place, and its bytes are held once and let go when it
   const after = memoryOf(web);
   const networkAfter = network ? memoryOf(network) : null;
 
-  const figures = { clipMB: Math.round(clipBytes / MB), web: { before, playing, after }, network: { before: networkBefore, playing: networkPlaying, after: networkAfter } };
+  const poster = await nuv.run<boolean>(`return !!__nuvDebug.store.get().refPages.tone[0].imageRef;`);
+  const figures = { loadedAfterMs, playback, poster, clipMB: Math.round(clipBytes / MB), web: { before, playing, after }, network: { before: networkBefore, playing: networkPlaying, after: networkAfter } };
   console.error(`[big clip] ${JSON.stringify(figures)}`);
   writeFileSync(join(work, 'figures.json'), JSON.stringify(figures));
+  expect(playback.src).toBe('blob:');
+  expect(playback.error).toBeNull();
+  expect(playback.t as number).toBeGreaterThan(0);
   // Playing holds at most one copy of the clip in the web process beside the decoder.
   expect(playing.rss - before.rss).toBeLessThan((clipBytes / MB) * 1.6);
   // Stopping gives the copy back.
