@@ -55,12 +55,12 @@ function webProcesses(): { web: number; network: number | null } {
 beforeAll(async () => {
   mkdirSync(join(project, 'assets'), { recursive: true });
   mkdirSync(home, { recursive: true });
-  // Noise does not compress: two seconds of 640 × 360 VP8 at a fixed high
-  // quality are about 16 MB; the clip is ten of them joined without re-encoding.
+  // A long clip at a camera-like bitrate: two seconds of a 1280 × 720 test
+  // pattern at a fixed high quality, joined many times without re-encoding.
   const clip = join(project, 'assets', 'big.webm');
   const piece = join(work, 'piece.webm');
   const ffmpeg = (...args: string[]) => execFileSync('nice', ['-n', '10', 'ffmpeg', '-hide_banner', '-loglevel', 'error', '-y', ...args], { stdio: 'inherit' });
-  ffmpeg('-f', 'rawvideo', '-pix_fmt', 'yuv420p', '-s', '640x360', '-r', '25', '-i', '/dev/urandom', '-t', '2', '-c:v', 'libvpx', '-deadline', 'realtime', '-cpu-used', '8', '-qmin', '0', '-qmax', '4', '-b:v', '80M', piece);
+  ffmpeg('-f', 'lavfi', '-i', 'testsrc2=size=1280x720:rate=25:duration=2', '-c:v', 'libvpx', '-deadline', 'realtime', '-cpu-used', '8', '-qmin', '0', '-qmax', '10', '-b:v', '20M', piece);
   const pieces = Math.ceil((150 * MB) / statSync(piece).size);
   writeFileSync(join(work, 'list.txt'), Array.from({ length: pieces }, () => `file '${piece}'`).join('\n') + '\n');
   ffmpeg('-f', 'concat', '-safe', '0', '-i', join(work, 'list.txt'), '-c', 'copy', clip);
@@ -103,7 +103,14 @@ it('a 150 MB clip plays in place, and its bytes are held once and let go when it
   const itemId = await nuv.run<string>(`return __nuvDebug.store.get().refPages.tone[0].id;`);
   await nuv.click(`[data-refplay="${itemId}"]`);
   const started = Date.now();
-  await nuv.waitFor(`const v = document.querySelector('#refpage-area .playing video'); return v && v.readyState >= 2`, 90_000);
+  await nuv.waitFor(`const v = document.querySelector('#refpage-area .playing video'); return v && v.readyState >= 2`, 90_000).catch(async (error) => {
+    const state = await nuv.run(
+      `const slot = document.querySelector('#refpage-area [data-refimg]'); const v = slot && slot.querySelector('video');
+       return { slot: slot && slot.className, text: slot && slot.textContent.slice(0, 80), video: v && { ready: v.readyState, net: v.networkState, t: v.currentTime, paused: v.paused, error: v.error && (v.error.code + ' ' + v.error.message), src: v.src.slice(0, 5) } };`,
+    );
+    console.error(`[big clip] stuck after ${Date.now() - started} ms: ${JSON.stringify(state)} web ${JSON.stringify(memoryOf(web))} network ${JSON.stringify(network ? memoryOf(network) : null)} before ${JSON.stringify(before)}`);
+    throw error;
+  });
   const loadedAfterMs = Date.now() - started;
   await sleep(5000);
   const playback = await nuv.run<Record<string, unknown>>(
