@@ -6,7 +6,10 @@ import type { PageFeatures } from './main/features';
 import { help } from './output/help';
 import { startPage } from './main/startup';
 import { cameraFeature } from './output/camera/camera';
-import { cropImage, fileToWorkingImage, imageIntake, openCutPicker, pickFiles, saveImageFile } from './pages/intake';
+import { cropImage, cutRefLabel, fileToWorkingImage, imageIntake, openCutPicker, pickFiles, saveImageFile } from './pages/intake';
+import { desktopImageType } from './pages/intake/file-types';
+import { refPageView } from './pages/refs';
+import { referenceVideo } from './pages/video';
 import { dayTabsView, openBlockPicker, rundownView } from './pages/days/views';
 import { scheduleChartView } from './pages/schedule/views';
 import { crewViews } from './pages/crew';
@@ -20,12 +23,19 @@ import { sketchEditor } from './pages/sketch';
 // The camera import and the lifecycle call on each other: the hub offers the
 // import, and the import can open a package as a project of its own.
 let lifecycle: PageFeatures['lifecycle'] = null;
+// Reference clips live in the project folder: only inside the host.
+const video = inHost()
+  ? referenceVideo(
+      { current: () => session.projectDir, adopt: (store, dir) => lifecycle!.adoptFolder(store, dir) },
+      { pickFiles, fileToWorkingImage: (file) => fileToWorkingImage(file), imageType: desktopImageType },
+    )
+  : null;
 const camera = cameraFeature(() => lifecycle && lifecycle.openPackageAsProject);
-if (inHost()) lifecycle = projectLifecycle({ importCameraPackage: (store) => camera.importCameraPackage(store), posterFor: null });
+if (inHost()) lifecycle = projectLifecycle({ importCameraPackage: (store) => camera.importCameraPackage(store), posterFor: video && video.posterForAssetVideo });
 
 const crew = crewViews(inHost() ? exportTextFile : null);
 const chapters: PageFeatures['chapters'] = {
-  refpage: null,
+  refpage: refPageView({ pickFiles, fileToWorkingImage: (file) => fileToWorkingImage(file), cropImage, cutRefLabel, video, ...imageIntake }),
   staff: crew.staff,
   schedule: {
     chart: scheduleChartView(),
@@ -44,11 +54,28 @@ const openExport = exportDialog({
   projectDir: () => session.projectDir,
 });
 
+/** The preview's inline player over the reference clips' own: stopping
+ *  before the clip has loaded stops it as soon as it starts. */
+function playInline(clips: NonNullable<typeof video>) {
+  return (_store: unknown, holder: HTMLElement, videoFile: string, range: { start: number; end: number } | null) => {
+    let stopped = false;
+    let stop: (() => void) | null = null;
+    void clips.playAssetVideo(holder, videoFile, range).then((started) => {
+      if (stopped) started?.();
+      else stop = started;
+    });
+    return () => {
+      stopped = true;
+      stop?.();
+    };
+  };
+}
+
 const features: PageFeatures = {
   chapters,
   intake: imageIntake,
   lifecycle,
-  preview: preview({ sheets: pageSheets, openExportDialog: openExport, playVideo: null }),
+  preview: preview({ sheets: pageSheets, openExportDialog: openExport, playVideo: video && playInline(video) }),
   exportDialog: (store) => void openExport(store),
   help,
   sketch: sketchEditor({

@@ -8,6 +8,7 @@ import type { CameraFeature } from '../output/camera/camera';
 import type { HelpFeature } from '../output/help';
 import type { ImageIntake } from '../pages/intake';
 import type { ProjectLifecycle } from '../project';
+import type { RefPageView } from '../pages/refs';
 
 export interface ChapterView {
   /** Renders the chapter from the store, replacing the container's content. */
@@ -41,7 +42,7 @@ export interface ScheduleViews {
  *  kind (the agenda and the storyboard are the window's own). The reference
  *  view reads the chapter to show from `currentChapter`. */
 export interface ChapterViews {
-  refpage: ChapterView | null;
+  refpage: RefPageView | null;
   staff: PrintableView | null;
   schedule: ScheduleViews | null;
 }

@@ -4,7 +4,7 @@ import type { ProjectStore } from '../core';
 import { openHub } from './hub/hub';
 import { configureLifecycle, hubActions, startLifecycle, type LifecycleParts } from './lifecycle';
 import { openPackageAsProject } from './open';
-import { saveAs, saveNow } from './saving';
+import { adoptFolderForAssets, saveAs, saveNow } from './saving';
 
 export { exportTextFile } from './export-text';
 export { session } from './session';
@@ -19,6 +19,9 @@ export interface ProjectLifecycle {
   saveAs(store: ProjectStore): void;
   /** Opens a received package as its own project; answers whether one was opened. */
   openPackageAsProject(store: ProjectStore, path: string): Promise<boolean>;
+  /** Makes an empty folder the open project's, writing the document there
+   *  first (a video is being imported and needs a home). */
+  adoptFolder(store: ProjectStore, dir: string): Promise<void>;
 }
 
 /** The lifecycle inside the host, with the parts of other subsystems it
@@ -31,5 +34,6 @@ export function projectLifecycle(parts: LifecycleParts): ProjectLifecycle {
     saveNow: (store) => void saveNow(store),
     saveAs: (store) => void saveAs(store),
     openPackageAsProject,
+    adoptFolder: adoptFolderForAssets,
   };
 }

@@ -125,6 +125,22 @@ function scheduleAutosave(store: ProjectStore): void {
   }, autosaveDelayMs);
 }
 
+/** Makes `dir`, a folder without a project, the open project's folder: the
+ *  document is written there at once, so the folder is a project before
+ *  anything (a video) is copied into it. Refused when the folder holds one. */
+export async function adoptFolderForAssets(store: ProjectStore, dir: string): Promise<void> {
+  const changesWhenWritten = session.changes;
+  await invokeCommand('save_as', { srcDir: null, dstDir: dir, contents: savedForm(store) });
+  session.projectDir = dir;
+  session.folderGone = false;
+  session.saveWhereGone = false;
+  setLastProjectDir(dir);
+  rememberRecent(dir, titleOf(store));
+  await rememberMtime();
+  markSaved(store, changesWhenWritten);
+  showSaveState();
+}
+
 /** The page's own edits are on disk: clean, unless more arrived while writing. */
 function markSaved(store: ProjectStore, changesWhenWritten: number): void {
   session.lastSaveError = null;
