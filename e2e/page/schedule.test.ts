@@ -196,6 +196,8 @@ describe('rundown', () => {
 
   test('a block dragged by its time range moves below the row it is dropped on', async () => {
     const page = await open('late', 'Late');
+    // The call sheet stands above the rundown: bring the rows on screen before pointing at them.
+    await page.locator('[data-block="b3"]').scrollIntoViewIfNeeded();
     const time = await box(page, '[data-block="b1"] .rd-time');
     const target = await box(page, '[data-block="b3"]');
     await dragBy(page, { x: time.x + time.width / 2, y: time.y + time.height / 2 }, 0, target.y + target.height / 2 - (time.y + time.height / 2));

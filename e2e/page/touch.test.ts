@@ -48,14 +48,14 @@ describe('long press and touch selection', () => {
     const page = await openDemo(rig, 'touch', 'Touch', '', tablet);
     await longPress(page, frame(2));
     expect(await selected(page)).toEqual(['f1 cut 2']);
-    expect(await toolbarText(page)).toBe('1 selected Delete selected Done Tap cards to select/deselect · press “Done” to finish');
+    expect(await toolbarText(page)).toBe('1 selected ⇒ Assign to block Delete selected Done Tap cards to select/deselect · press “Done” to finish');
     expect(await page.evaluate(() => document.body.classList.contains('sel-mode'))).toBe(true);
 
     // Taps repaint only the card, not the board.
     await page.evaluate(() => ((document.querySelector('#nuv-area .page') as HTMLElement & { mark?: number }).mark = 1));
     await tap(page, frame(4));
     expect(await selected(page)).toEqual(['f1 cut 2', 'f1 cut 4']);
-    expect(await toolbarText(page)).toMatch(/^2 selected Link as one group Delete selected Done/);
+    expect(await toolbarText(page)).toMatch(/^2 selected Link as one group ⇒ Assign to block Delete selected Done/);
     // Texts do not take taps in this mode: a tap on a description picks the card.
     await tap(page, '[data-cut="c5"] [data-field="desc"]');
     expect(await selected(page)).toEqual(['f1 cut 2', 'f1 cut 4', 'f1 cut 5']);
