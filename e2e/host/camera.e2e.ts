@@ -6,7 +6,7 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'nod
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchNuv, type Session } from './webdriver';
+import { launchNuv, ROOT, type Session } from './webdriver';
 
 const work = mkdtempSync(join(tmpdir(), 'nuv-camera-'));
 const home = join(work, 'home');
@@ -108,6 +108,48 @@ describe('camera import in the real window', () => {
     expect(await nuv.answerAlert(true)).toBe('1 slots already have scout photos and will be replaced. Continue?');
     expect(await nuv.answerAlert(true)).toBe('Imported 1 pairs; 1 unpaired photos skipped.');
     expect(await nuv.run(`return document.querySelector('.mb-overlay') === null`)).toBe(true);
+  });
+
+  it('goes to the phone as a light package and comes back with its photos', async () => {
+    // Out: the export dialog's "Export shots for ZODI", through the save dialog.
+    const out = join(work, 'to-phone.nuv');
+    answerNextDialog(out);
+    await nuv.click('#btn-print');
+    await nuv.waitFor(`return document.querySelector('.ex-overlay [data-ex="zodi"]')`);
+    await nuv.click('.ex-overlay [data-ex="zodi"]');
+    expect(await nuv.answerAlert(true)).toMatch(/^Shot pack exported \(3 shots, 0\.\d MB\)/);
+    await nuv.run(`document.querySelector('.ex-overlay [data-ex="close"]').click(); return true;`);
+
+    // An ordinary archive to other tools and to the host's own unpacking.
+    expect(execFileSync('unzip', ['-t', out]).toString()).toContain('No errors detected');
+    const unpacked = join(work, 'unpacked');
+    mkdirSync(unpacked);
+    execFileSync(join(ROOT, 'build/nuv'), ['invoke', 'unpack_project', JSON.stringify({ src: out, dstDir: unpacked })]);
+    const sent = JSON.parse(readFileSync(join(unpacked, 'project.json'), 'utf8'));
+    expect(sent.cuts.map((cut: { id: string }) => cut.id)).toEqual(['c1', 'c2', 'c3']); // the hidden location cut stays home
+    // Scout photos already taken travel with their shots.
+    expect(sent.cuts[0].scoutRef).toMatch(/^data:image\/jpeg;base64,/);
+
+    // On location the phone puts a scout photo on two of the shots and packs it again.
+    const phoneDir = join(work, 'phone');
+    mkdirSync(phoneDir);
+    const shot = photo('gray60');
+    sent.cuts[1].scoutRef = shot;
+    sent.cuts[2].scoutRef = shot;
+    writeFileSync(join(phoneDir, 'project.json'), JSON.stringify(sent));
+    const back = join(work, 'from-phone.nuv');
+    execFileSync('zip', ['-q', '-6', back, 'project.json'], { cwd: phoneDir });
+
+    // Home again: the photos land on the shots they were taken for.
+    const before = await store(nuv);
+    answerNextDialog(back);
+    await nuv.click('[data-importscout]');
+    expect(await nuv.answerAlert(true)).toContain('Scout pack: 3 scout photos, 3 matched to this project');
+    const cuts = (await store(nuv)).cuts;
+    expect(cuts.map((cut) => cut.id)).toEqual(before.cuts.map((cut) => cut.id));
+    expect(cuts.find((cut) => cut.id === 'c2')!.scoutRef).toBe(shot);
+    expect(cuts.find((cut) => cut.id === 'c3')!.scoutRef).toBe(shot);
+    expect(cuts.find((cut) => cut.id === 'c1')!.scoutRef).toBe(before.cuts.find((cut) => cut.id === 'c1')!.scoutRef);
   });
 
   it('says what is wrong with a file that is not a package, and changes nothing', async () => {
