@@ -1,7 +1,7 @@
 // Planning the shoot days in the real window, on the call-sheet sample: a day
 // added, a call time typed, shots assigned from the board, and the crew's
 // credits saved through the save dialog. (Dragging rows is covered in the
-// browser tests: the web view's driver has no pointer actions.)
+// browser tests, which drive real pointer events.)
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
