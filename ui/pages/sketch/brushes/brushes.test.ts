@@ -238,7 +238,7 @@ describe('pen and marker outlines', () => {
     const options = outlineOptions(tool, 14, pts, preview);
     expect(options).toEqual({ size: 14, thinning, smoothing: 0.5, streamline: 0.3, simulatePressure });
     // Nothing else is passed: the result is the library's with these options and its defaults.
-    expect(strokeOutline(pts, options)).toEqual(getStroke(pts as Point[], { size: 14, thinning, smoothing: 0.5, streamline: 0.3, simulatePressure }));
+    expect(strokeOutline(pts, options)).toEqual(getStroke(pts as number[][], { size: 14, thinning, smoothing: 0.5, streamline: 0.3, simulatePressure }));
     expect(strokeOutline(pts, options)).toEqual(strokeOutline(pts.map((p) => [...p]), outlineOptions(tool, 14, pts, preview)));
   });
 

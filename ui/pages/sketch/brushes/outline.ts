@@ -26,5 +26,5 @@ export function outlineOptions(tool: 'pen' | 'marker', size: number, points: rea
 /** Closed outline polygon of a stroke as [x, y] pairs. */
 export function strokeOutline(points: readonly Point[], options: OutlineOptions): [number, number][] {
   if (points.length === 0) return [];
-  return getStroke(points as Point[], options) as [number, number][];
+  return getStroke(points as number[][], options) as [number, number][];
 }
