@@ -241,6 +241,11 @@ function drawPencil(target: Ctx, points: readonly Point[], width: number, colour
   }
   // The blur reads this far around each pixel it writes.
   const reach = Math.ceil(3 * blurRadius) + 4;
+  // How far from its smoothed point a dab can still change a pixel: the widest
+  // half-width (width factor at most 1.35) scattered sideways, the along-jitter,
+  // the dab's own radius and the blur.
+  const { scatter, step, radius } = geometry;
+  const spread = Math.ceil(1.25 * (width / 2) * 1.35 ** 0.9 + scatter + 0.8 * step + 1.25 * radius) + reach + 2;
   const cache = t.cache.ctx;
   if (B > live.upTo) {
     cache.save();
@@ -252,7 +257,7 @@ function drawPencil(target: Ctx, points: readonly Point[], width: number, colour
   if (live.upTo > live.done) {
     // Every pixel that dabs between `done` and `upTo` reach gets its look from
     // all finished dabs; pixels also reached by later dabs are redone later.
-    const region = pointsBox(stroke, segmentAt(stroke, offset, live.done), segmentAt(stroke, offset, live.upTo) + 1, grow, t.width, t.height);
+    const region = pointsBox(stroke, segmentAt(stroke, offset, live.done), segmentAt(stroke, offset, live.upTo) + 1, spread, t.width, t.height);
     if (region.w > 0 && region.h > 0) {
       const work = growBox(region, reach, t.width, t.height);
       const mask = fitToBox(t.mask, work);
@@ -264,7 +269,7 @@ function drawPencil(target: Ctx, points: readonly Point[], width: number, colour
     }
     live.done = live.upTo;
   }
-  const tail = pointsBox(stroke, segmentAt(stroke, offset, live.done), stroke.xs.length - 1, grow, t.width, t.height);
+  const tail = pointsBox(stroke, segmentAt(stroke, offset, live.done), stroke.xs.length - 1, spread, t.width, t.height);
   if (tail.w === 0 || tail.h === 0) return;
   const work = growBox(tail, reach, t.width, t.height);
   const mask = fitToBox(t.mask, work);
