@@ -197,6 +197,28 @@ describe('drawing and finishing', () => {
     await page.close();
   });
 
+  test('a long pencil stroke looks the same while it is drawn as when it is finished', async () => {
+    const page = await open();
+    await openFromPencilButton(page, 'c1');
+    await chooseBrush(page, 'pencil');
+    // Long enough that most of it is kept finished while the tail is redone.
+    const path: BoardPoint[] = Array.from({ length: 220 }, (_, i) => [120 + (i % 110) * 9, 200 + 260 * Math.floor(i / 110) + 40 * Math.sin(i / 8), 0.25 + 0.3 * Math.sin(i / 13) ** 2]);
+    const shown = () =>
+      page.evaluate(async () => {
+        await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+        const canvas = document.querySelector<HTMLCanvasElement>('.sk-canvas')!;
+        return canvas.toDataURL('image/png');
+      });
+    const release = await penDown(page, path);
+    const whileDrawn = await shown();
+    await release();
+    const finished = await shown();
+    const diff = await pixelDiff(page, whileDrawn, finished);
+    expect(diff.inked).toBeGreaterThan(5000);
+    expect(diff.differ).toBeLessThan(diff.inked * 0.01);
+    await page.close();
+  });
+
   test('a stroke recorded with cal 0.3 looks the same whatever the stored calibration; one without cal does not', async () => {
     const frameUnder = async (name: string, title: string, cal: string) => {
       const page = await open(name, title, { nuvPenCal: cal });

@@ -220,6 +220,45 @@ describe('stylus calibration', () => {
   });
 });
 
+describe('pen and marker outlines', () => {
+  const line = (pressure: (i: number) => number): Point[] => Array.from({ length: 20 }, (_, i) => [100 + i * 5, 50 + 8 * Math.sin(i / 3), pressure(i)]);
+  const mouse = line(() => 0.5);
+  const stylus = line((i) => 0.2 + 0.03 * i);
+
+  test.each([
+    ['pen, mouse', 'pen', mouse, false, 0.55, true],
+    ['pen, stylus', 'pen', stylus, false, 0.55, false],
+    ['marker, mouse', 'marker', mouse, false, 0, true],
+    ['marker, stylus', 'marker', stylus, false, 0, false],
+    ['pen preview', 'pen', mouse, true, 0.55, false],
+    ['marker preview', 'marker', stylus, true, 0, false],
+  ] as const)('%s: the library outline with exactly the chosen options', async (_, tool, pts, preview, thinning, simulatePressure) => {
+    const { getStroke } = await import('perfect-freehand');
+    const { strokeOutline, outlineOptions } = await import('./index');
+    const options = outlineOptions(tool, 14, pts, preview);
+    expect(options).toEqual({ size: 14, thinning, smoothing: 0.5, streamline: 0.3, simulatePressure });
+    // Nothing else is passed: the result is the library's with these options and its defaults.
+    expect(strokeOutline(pts, options)).toEqual(getStroke(pts as number[][], { size: 14, thinning, smoothing: 0.5, streamline: 0.3, simulatePressure }));
+    expect(strokeOutline(pts, options)).toEqual(strokeOutline(pts.map((p) => [...p]), outlineOptions(tool, 14, pts, preview)));
+  });
+
+  test('stylus pressure shapes the pen but not the marker, whose width is fixed', async () => {
+    const { strokeOutline, outlineOptions } = await import('./index');
+    const outline = (tool: 'pen' | 'marker', pts: Point[]) => strokeOutline(pts, outlineOptions(tool, 14, pts));
+    expect(outline('pen', stylus)).not.toEqual(outline('pen', line((i) => 0.8 - 0.03 * i)));
+    expect(outline('marker', stylus)).toEqual(outline('marker', line((i) => 0.8 - 0.03 * i)));
+    expect(outline('marker', stylus)).toEqual(outline('marker', mouse));
+  });
+
+  test('a single point still gives a closed dot', async () => {
+    const { strokeOutline, outlineOptions } = await import('./index');
+    const dot = strokeOutline([[40, 40, 0.5]], outlineOptions('pen', 10, [[40, 40, 0.5]]));
+    expect(dot.length).toBeGreaterThan(8);
+    for (const [x, y] of dot) expect(Math.hypot(x - 40, y - 40)).toBeLessThan(10);
+    expect(strokeOutline([], outlineOptions('pen', 10, []))).toEqual([]);
+  });
+});
+
 describe('round caps', () => {
   test('pen and ink outlines reach past both ends of a straight stroke', async () => {
     const { strokeOutline, outlineOptions } = await import('./index');

@@ -6,7 +6,7 @@ import { fullPressureReference } from './calibration';
 import { strokeSeed } from './hash';
 import { inkOutline, inkSpeckles } from './ink';
 import { dabAlphas, grainAlpha, grainKey, grainScale, layDabs, liveCacheLimit, paperGrain, paperTooth, pencilBrush, pencilGeometry, pencilTuning, type Dab } from './pencil';
-import { prepareStroke, type Point } from './prepare';
+import { prepareStroke, type Point, type PreparedStroke } from './prepare';
 
 type Ctx = CanvasRenderingContext2D;
 
@@ -37,7 +37,7 @@ interface Surface {
   ctx: Ctx;
 }
 
-// The grain and the live cache cover the board. The mask, blur and tail
+// The grain and the live surfaces cover the board. The mask and blur
 // surfaces are as large as the stroke's box: canvas work costs in proportion
 // to the surface's size, not to the area drawn, so board-sized work surfaces
 // would make every dab and the blur pay for the whole board.
@@ -47,9 +47,10 @@ interface Textures {
   grain: Surface;
   grainKey: string;
   cache: Surface;
+  /** The live stroke's finished look, coloured. */
+  done: Surface;
   mask: Surface;
   blur: Surface;
-  tail: Surface;
 }
 
 let textures: Textures | null = null;
@@ -78,7 +79,7 @@ export function prepareBrushTextures(width: number, height: number): void {
   }
   const grain = surface(width, height);
   buildGrain(grain, width, height);
-  textures = { width, height, grain, grainKey: grainKey(), cache: surface(width, height), mask: surface(1, 1), blur: surface(1, 1), tail: surface(1, 1) };
+  textures = { width, height, grain, grainKey: grainKey(), cache: surface(width, height), done: surface(width, height), mask: surface(1, 1), blur: surface(1, 1) };
   live = null;
 }
 
@@ -154,12 +155,53 @@ function dabPainter(ctx: Ctx): (dab: Dab) => void {
   };
 }
 
-/** The live pencil stroke's finished dabs: valid for one live key and board. */
-let live: { key: unknown; width: number; height: number; upTo: number } | null = null;
+/** The live pencil stroke: `upTo` is how far its finished dabs lie on the
+ *  cache surface; `done` is how far the finished look (blurred, grained and
+ *  coloured) is kept on the done surface. Valid for one live key and board. */
+let live: { key: unknown; width: number; height: number; upTo: number; done: number } | null = null;
 
 /** Forgets the live pencil cache; called when a stroke ends. */
 export function resetLivePencil(): void {
   live = null;
+}
+
+/** Index of the first smoothed point of the segment on which distance `at`
+ *  (counted like the dabs, from the parent's start) falls. */
+function segmentAt(stroke: PreparedStroke, offset: number, at: number): number {
+  const { xs, ys } = stroke;
+  let dist = offset;
+  for (let s = 0; s + 1 < xs.length; s++) {
+    dist += Math.hypot(xs[s + 1] - xs[s], ys[s + 1] - ys[s]);
+    if (dist >= at) return s;
+  }
+  return Math.max(0, xs.length - 1);
+}
+
+/** The board pixels that dabs on smoothed points first..last can reach:
+ *  their box grown like the stroke's own box. */
+function pointsBox(stroke: PreparedStroke, first: number, last: number, grow: number, width: number, height: number): Box {
+  const pts: Point[] = [];
+  for (let i = first; i <= Math.min(last, stroke.xs.length - 1); i++) pts.push([stroke.xs[i], stroke.ys[i]]);
+  return strokeBox(pts, grow, width, height);
+}
+
+const growBox = (box: Box, by: number, width: number, height: number): Box => {
+  const x = Math.max(0, box.x - by);
+  const y = Math.max(0, box.y - by);
+  return { x, y, w: Math.min(width, box.x + box.w + by) - x, h: Math.min(height, box.y + box.h + by) - y };
+};
+
+/** Dabs laid on the mask surface become the stroke's look inside `box`:
+ *  merged by the blur, kept where the paper grain lets graphite through, coloured. */
+function finishMask(t: Textures, box: Box, blurRadius: number, colour: string): void {
+  const mask = t.mask.ctx;
+  goo(t, box, blurRadius);
+  mask.globalAlpha = 1;
+  mask.globalCompositeOperation = 'destination-in';
+  mask.drawImage(t.grain.canvas, box.x, box.y, box.w, box.h, box.x, box.y, box.w, box.h);
+  mask.globalCompositeOperation = 'source-in';
+  mask.fillStyle = colour;
+  mask.fillRect(box.x, box.y, box.w, box.h);
 }
 
 function drawPencil(target: Ctx, points: readonly Point[], width: number, colour: string, opacity: number, t: Textures, reference: number, liveKey: unknown, seed: number | undefined, offset: number): void {
@@ -167,49 +209,88 @@ function drawPencil(target: Ctx, points: readonly Point[], width: number, colour
   const geometry = pencilGeometry(width);
   const S = seed ?? strokeSeed(points[0][0], points[0][1]);
   const L = stroke.length + offset;
-  const box = strokeBox(points, 3 * width + 18 + 2, t.width, t.height);
+  const grow = 3 * width + 18 + 2;
+  const box = strokeBox(points, grow, t.width, t.height);
   if (box.w === 0 || box.h === 0) return;
-  const mask = fitToBox(t.mask, box);
+  const blurRadius = 2.6 * pencilTuning.goo * geometry.radius;
+  const alpha = Math.min(1, pencilBrush.strokeA * pencilTuning.op * opacity);
 
-  if (liveKey !== undefined && liveKey !== null) {
-    const B = liveCacheLimit(geometry, L);
-    if (!live || live.key !== liveKey || live.width !== t.width || live.height !== t.height || live.upTo > B + 8) {
-      t.cache.ctx.clearRect(0, 0, t.width, t.height);
-      live = { key: liveKey, width: t.width, height: t.height, upTo: offset };
-    }
-    const cache = t.cache.ctx;
-    if (B > live.upTo) {
-      cache.save();
-      cache.globalCompositeOperation = 'lighter';
-      layDabs(stroke, geometry, S, offset, live.upTo, B, dabPainter(cache));
-      cache.restore();
-      live.upTo = B;
-    }
-    const tail = fitToBox(t.tail, box);
-    tail.globalCompositeOperation = 'lighter';
-    layDabs(stroke, geometry, S, offset, live.upTo, L + 1, dabPainter(tail));
-    mask.drawImage(t.cache.canvas, box.x, box.y, box.w, box.h, box.x, box.y, box.w, box.h);
-    mask.globalCompositeOperation = 'lighter';
-    mask.globalAlpha = 1;
-    mask.drawImage(t.tail.canvas, box.x, box.y);
-  } else {
+  if (liveKey === undefined || liveKey === null) {
+    const mask = fitToBox(t.mask, box);
     mask.globalCompositeOperation = 'lighter';
     layDabs(stroke, geometry, S, offset, offset, L + 1, dabPainter(mask));
+    finishMask(t, box, blurRadius, colour);
+    target.save();
+    target.globalCompositeOperation = 'source-over';
+    target.globalAlpha = alpha;
+    target.drawImage(t.mask.canvas, box.x, box.y);
+    target.restore();
+    return;
   }
 
-  goo(t, box, 2.6 * pencilTuning.goo * geometry.radius);
-
-  mask.globalAlpha = 1;
-  mask.globalCompositeOperation = 'destination-in';
-  mask.drawImage(t.grain.canvas, box.x, box.y, box.w, box.h, box.x, box.y, box.w, box.h);
-  mask.globalCompositeOperation = 'source-in';
-  mask.fillStyle = colour;
-  mask.fillRect(box.x, box.y, box.w, box.h);
+  // While the stroke is drawn, a frame costs in proportion to its tail. Dabs
+  // up to B never change again and stay on the cache surface. The finished
+  // look of the part they alone decide is kept on the done surface: a pixel
+  // that no dab beyond `done` can reach already has its final value there. Only
+  // the pixels the tail reaches are blurred, grained and coloured again.
+  const B = liveCacheLimit(geometry, L);
+  if (!live || live.key !== liveKey || live.width !== t.width || live.height !== t.height || live.upTo > B + 8) {
+    t.cache.ctx.clearRect(0, 0, t.width, t.height);
+    t.done.ctx.clearRect(0, 0, t.width, t.height);
+    live = { key: liveKey, width: t.width, height: t.height, upTo: offset, done: offset };
+  }
+  // The blur reads this far around each pixel it writes.
+  const reach = Math.ceil(3 * blurRadius) + 4;
+  // How far from its smoothed point a dab can still change a pixel: the widest
+  // half-width (width factor at most 1.35) scattered sideways, the along-jitter,
+  // the dab's own radius and the blur.
+  const { scatter, step, radius } = geometry;
+  const spread = Math.ceil(1.25 * (width / 2) * 1.35 ** 0.9 + scatter + 0.8 * step + 1.25 * radius) + reach + 2;
+  const cache = t.cache.ctx;
+  if (B > live.upTo) {
+    cache.save();
+    cache.globalCompositeOperation = 'lighter';
+    layDabs(stroke, geometry, S, offset, live.upTo, B, dabPainter(cache));
+    cache.restore();
+    live.upTo = B;
+  }
+  if (live.upTo > live.done) {
+    // Every pixel that dabs between `done` and `upTo` reach gets its look from
+    // all finished dabs; pixels also reached by later dabs are redone later.
+    const region = pointsBox(stroke, segmentAt(stroke, offset, live.done), segmentAt(stroke, offset, live.upTo) + 1, spread, t.width, t.height);
+    if (region.w > 0 && region.h > 0) {
+      const work = growBox(region, reach, t.width, t.height);
+      const mask = fitToBox(t.mask, work);
+      mask.drawImage(t.cache.canvas, work.x, work.y, work.w, work.h, work.x, work.y, work.w, work.h);
+      finishMask(t, work, blurRadius, colour);
+      const done = t.done.ctx;
+      done.clearRect(region.x, region.y, region.w, region.h);
+      done.drawImage(t.mask.canvas, region.x - work.x, region.y - work.y, region.w, region.h, region.x, region.y, region.w, region.h);
+    }
+    live.done = live.upTo;
+  }
+  const tail = pointsBox(stroke, segmentAt(stroke, offset, live.done), stroke.xs.length - 1, spread, t.width, t.height);
+  if (tail.w === 0 || tail.h === 0) return;
+  const work = growBox(tail, reach, t.width, t.height);
+  const mask = fitToBox(t.mask, work);
+  mask.drawImage(t.cache.canvas, work.x, work.y, work.w, work.h, work.x, work.y, work.w, work.h);
+  mask.globalCompositeOperation = 'lighter';
+  layDabs(stroke, geometry, S, offset, live.upTo, L + 1, dabPainter(mask));
+  finishMask(t, work, blurRadius, colour);
 
   target.save();
   target.globalCompositeOperation = 'source-over';
-  target.globalAlpha = Math.min(1, pencilBrush.strokeA * pencilTuning.op * opacity);
-  target.drawImage(t.mask.canvas, box.x, box.y);
+  target.globalAlpha = alpha;
+  if (live.done > offset) {
+    target.save();
+    const outside = new Path2D();
+    outside.rect(box.x, box.y, box.w, box.h);
+    outside.rect(tail.x, tail.y, tail.w, tail.h);
+    target.clip(outside, 'evenodd');
+    target.drawImage(t.done.canvas, box.x, box.y, box.w, box.h, box.x, box.y, box.w, box.h);
+    target.restore();
+  }
+  target.drawImage(t.mask.canvas, tail.x - work.x, tail.y - work.y, tail.w, tail.h, tail.x, tail.y, tail.w, tail.h);
   target.restore();
 }
 
