@@ -2,7 +2,7 @@
 # missing first (Debian packages, then npm packages from package-lock.json).
 SHELL := /bin/bash
 .DEFAULT_GOAL := build
-.PHONY: deps build run test test-host-unit test-page-unit test-page-e2e test-host-e2e install deb clean screenshot
+.PHONY: deps build run test test-host-unit test-page-unit test-page-e2e test-host-e2e install deb clean screenshot bench-host
 
 BUILD_DIR := build
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -69,6 +69,11 @@ test-page-e2e:
 test-host-e2e:
 	dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1080x24" \
 	  npx vitest run --config e2e/host/vitest.config.ts
+
+# Real-window measurements that take minutes (a 150 MB reference clip played in place).
+bench-host:
+	dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1080x24" \
+	  npx vitest run --config bench/vitest.host.config.ts
 
 # The README's board picture (docs/board.jpg), from the page in Chromium.
 screenshot:

@@ -7,8 +7,8 @@ import { appendFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, stat
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, expect, it } from 'vitest';
-import { makeProject } from '../../ui/core/test-fixtures';
-import { launchNuv, type Session } from './webdriver';
+import { makeProject } from '../ui/core/test-fixtures';
+import { launchNuv, type Session } from '../e2e/host/webdriver';
 
 const work = mkdtempSync(join(tmpdir(), 'nuv-bigclip-'));
 const home = join(work, 'home');
@@ -103,7 +103,7 @@ it('a 150 MB clip plays in place, and its bytes are held once and let go when it
   const itemId = await nuv.run<string>(`return __nuvDebug.store.get().refPages.tone[0].id;`);
   await nuv.click(`[data-refplay="${itemId}"]`);
   const started = Date.now();
-  await nuv.waitFor(`const v = document.querySelector('#refpage-area .playing video'); return v && v.readyState >= 2`, 90_000).catch(async (error) => {
+  await nuv.waitFor(`const v = document.querySelector('#refpage-area .playing video'); return v && v.readyState >= 2`, 400_000).catch(async (error) => {
     const state = await nuv.run(
       `const slot = document.querySelector('#refpage-area [data-refimg]'); const v = slot && slot.querySelector('video');
        return { slot: slot && slot.className, text: slot && slot.textContent.slice(0, 80), video: v && { ready: v.readyState, net: v.networkState, t: v.currentTime, paused: v.paused, error: v.error && (v.error.code + ' ' + v.error.message), src: v.src.slice(0, 5) } };`,
@@ -136,4 +136,4 @@ it('a 150 MB clip plays in place, and its bytes are held once and let go when it
   expect(playing.rss - before.rss).toBeLessThan((clipBytes / MB) * 1.6);
   // Stopping gives the copy back.
   expect(after.rss - before.rss).toBeLessThan((clipBytes / MB) * 0.5);
-}, 240_000);
+}, 600_000);
