@@ -24,3 +24,4 @@ export { defaultLogo, defaultLogoKey, placeholderLogo, resolveLogo, storeDefault
 export { roleTable, standardRoles, roleAliasTable, canonicalRole, roleRank, roleDisplayName, roleRuleFor, sortByRole } from './roles';
 export type { RoleRow, AliasRule, AliasPattern, AliasCondition } from './roles';
 export { creditsExport, creditsFileName } from './credits';
+export { cutRefLabel } from './cut-ref-label';

@@ -3,7 +3,7 @@
 // items in a 2 × 2 grid. Local videos are embedded when the host can convert
 // them; otherwise the poster stands in, linked to the item's online video.
 
-import { aspectInfo, cutLabels, labelText, tr, trFormat, type ProjectStore, type RefItem, type RefPageId } from '../../core';
+import { aspectInfo, cutLabels, cutRefLabel, labelText, tr, trFormat, type ProjectStore, type RefItem, type RefPageId } from '../../core';
 import { externalAddress, inHost, invokeCommand } from '../../kit/bridge';
 import { bytesToBase64 } from '../../kit/base64';
 import {
@@ -24,22 +24,6 @@ import {
 
 /** Largest video the deck embeds; bigger answers fall back to the poster. */
 export const maxEmbedBytes = 150 * 1024 * 1024;
-
-/** A short name for the cuts an item is compared with: "CUT 03", "CUT 02、CUT 05", "CUT 02–09". */
-export function cutRefText(store: ProjectStore, cutIds: readonly string[]): string {
-  if (cutIds.length === 0) return '';
-  const project = store.get();
-  const wanted = new Set(cutIds);
-  const labels = cutLabels(project.cuts, project.films);
-  const named = project.cuts
-    .filter((cut) => wanted.has(cut.id))
-    .map((cut) => labels.get(cut.id)?.label)
-    .filter((label): label is string => !!label)
-    .map(labelText);
-  if (named.length === 0) return '';
-  if (named.length <= 2) return named.map((label) => `CUT ${label}`).join('、');
-  return `CUT ${named[0]}–${named[named.length - 1]}`;
-}
 
 function refIds(item: RefItem): string[] {
   return Array.isArray(item.cutRefs) ? item.cutRefs.filter((id): id is string => typeof id === 'string') : [];
@@ -118,7 +102,7 @@ function addTextBlock(ctx: DeckContext, slide: DeckSlide, item: RefItem, x: numb
     slide.addText(note, { ...base, y: top, h: large ? 0.75 : 0.55, fontSize: large ? 11 : 9.5, color: ink2, valign: 'top', fit: 'shrink' });
     top += large ? 0.78 : 0.57;
   }
-  const refs = cutRefText(ctx.store, refIds(item));
+  const refs = cutRefLabel(ctx.store, refIds(item));
   if (refs) {
     slide.addText(trFormat('對照 {refs}', { refs }), { ...base, y: top, h: 0.26, fontSize: 8.5, color: muted });
     top += 0.27;

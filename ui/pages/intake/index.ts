@@ -14,7 +14,7 @@ export { fileToWorkingImage, fitToBoard, decodeImage } from './decode';
 export { pickBoardImages } from './board-import';
 export { bindDropImage } from './drop-image';
 export { openCutPicker } from './cut-picker';
-export { cutRefLabel } from './cut-ref-label';
+export { cutRefLabel } from '../../core';
 export { cropImage, toGrayscale } from './crop';
 export { saveImageFile } from './save-image';
 

@@ -1,6 +1,7 @@
 // A short name for a set of cuts, as reference items and rundown blocks show
 // the shots they relate to: "CUT 03", "CUT 02、CUT 05", "CUT 02–09".
-import { cutLabels, labelText, type ProjectStore } from '../../core';
+import { cutLabels, labelText } from './numbering';
+import type { ProjectStore } from './store';
 
 export function cutRefLabel(store: ProjectStore, cutIds: readonly string[]): string {
   if (cutIds.length === 0) return '';

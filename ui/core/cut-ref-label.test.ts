@@ -1,6 +1,6 @@
 import { afterAll, describe, expect, it } from 'vitest';
-import { initLanguage } from '../../core';
-import { makeProject } from '../../core/test-fixtures';
+import { initLanguage } from './i18n';
+import { makeProject } from './test-fixtures';
 import { cutRefLabel } from './cut-ref-label';
 
 describe('cutRefLabel', () => {
