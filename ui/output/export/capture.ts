@@ -20,11 +20,56 @@ export async function picturesReady(element: HTMLElement): Promise<void> {
   await Promise.all(images.map((image) => (image.complete ? Promise.resolve() : image.decode().catch(() => undefined))));
 }
 
+// html2canvas 1.4 reads colours only as hex, rgb(), hsl() and names, and stops
+// the whole capture at anything newer, such as the color(srgb …) a
+// color-mix() computes to. Such colours are handed to it as rgba() instead.
+const modernColour = /\b(?:color|lab|lch|oklab|oklch|hwb)\([^()]*\)/g;
+const colourProperties = [
+  'color', 'background-color', 'background-image', 'border-top-color', 'border-right-color', 'border-bottom-color',
+  'border-left-color', 'outline-color', 'text-decoration-color', 'box-shadow', 'text-shadow', '-webkit-text-stroke-color',
+];
+
+/** Turns any CSS colour into rgba() by letting a one-pixel canvas draw it. */
+function colourToRgba(colour: string, pixel: CanvasRenderingContext2D, known: Map<string, string>): string {
+  let rgba = known.get(colour);
+  if (rgba === undefined) {
+    pixel.clearRect(0, 0, 1, 1);
+    pixel.fillStyle = '#000';
+    pixel.fillStyle = colour;
+    pixel.fillRect(0, 0, 1, 1);
+    const [r, g, b, a] = pixel.getImageData(0, 0, 1, 1).data;
+    rgba = `rgba(${r}, ${g}, ${b}, ${Math.round((a / 255) * 1000) / 1000})`;
+    known.set(colour, rgba);
+  }
+  return rgba;
+}
+
+/** Rewrites the computed colours html2canvas cannot read on the copy it draws from. */
+function plainColours(root: HTMLElement): void {
+  const view = root.ownerDocument.defaultView;
+  if (!view) return;
+  const canvas = root.ownerDocument.createElement('canvas');
+  canvas.width = 1;
+  canvas.height = 1;
+  const pixel = canvas.getContext('2d', { willReadFrequently: true });
+  if (!pixel) return;
+  const known = new Map<string, string>();
+  for (const element of [root, ...Array.from(root.querySelectorAll<HTMLElement>('*'))]) {
+    const style = view.getComputedStyle(element);
+    for (const property of colourProperties) {
+      const value = style.getPropertyValue(property);
+      if (!value.includes('(') || !modernColour.test(value)) continue;
+      modernColour.lastIndex = 0;
+      element.style.setProperty(property, value.replace(modernColour, (colour) => colourToRgba(colour, pixel, known)), 'important');
+    }
+  }
+}
+
 /** Draws the element as laid out now at twice its size and keeps it as JPEG. */
 export async function captureElement(element: HTMLElement, background: string): Promise<CapturedImage> {
   const { default: html2canvas } = await import('html2canvas');
   await picturesReady(element);
-  const canvas = await html2canvas(element, { scale: 2, backgroundColor: background, logging: false, useCORS: true });
+  const canvas = await html2canvas(element, { scale: 2, backgroundColor: background, logging: false, useCORS: true, onclone: (_, copy) => plainColours(copy) });
   try {
     return { img: canvas.toDataURL('image/jpeg', 0.92), w: canvas.width, h: canvas.height };
   } finally {
