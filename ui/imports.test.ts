@@ -70,7 +70,7 @@ describe('import direction', () => {
     ['kit/toast.ts', 'main/shell.ts', 'kit may not import main (it sits above)'],
     ['pages/refs/refs.ts', 'pages/days/rundown.ts', 'pages/refs may not import its sibling pages/days'],
     ['project/lifecycle.ts', 'pages/intake/index.ts', 'project may not import its sibling pages/intake'],
-    ['output/export/pdf.ts', 'main/board/board.ts', 'output/export may not import main (it sits above)'],
+    ['output/export/capture.ts', 'main/board/board.ts', 'output/export may not import main (it sits above)'],
     ['main.ts', 'project/index.ts', null],
   ])('%s → %s', (from, to, expected) => {
     expect(wrongWay(join(uiRoot, from), join(uiRoot, to))).toBe(expected);

@@ -20,6 +20,11 @@ describe('base64', () => {
     expect(back && Buffer.from(back).equals(Buffer.from(bytes))).toBe(true);
   });
 
+  it('reads a file of tens of megabytes (an exported PDF) without running out of stack', () => {
+    const bytes = Uint8Array.from({ length: 24_000_000 }, (_, i) => (i * 7) & 0xff);
+    expect(base64ToBytes(Buffer.from(bytes).toString('base64'))?.length).toBe(bytes.length);
+  });
+
   it.each([
     ['white space between groups', 'aGVs\nbG8=\r\n', 'hello'],
     ['no padding needed', 'YWJj', 'abc'],

@@ -13,13 +13,15 @@ export function utf8Base64(text: string): string {
   return bytesToBase64(new TextEncoder().encode(text));
 }
 
-const strictBase64 = /^(?:[A-Za-z0-9+/]{4})*(?:[A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?$/;
+// One character class and a length check rather than a repeated group of
+// four: the group backtracks and overflows the stack on a file of megabytes.
+const base64Characters = /^[A-Za-z0-9+/]*={0,2}$/;
 
 /** Null for anything that is not canonical base64 (white space is allowed
  *  between groups, as pasted data URLs carry it). */
 export function base64ToBytes(text: string): Uint8Array | null {
   const compact = text.replace(/\s+/g, '');
-  if (!strictBase64.test(compact)) return null;
+  if (compact.length % 4 !== 0 || !base64Characters.test(compact)) return null;
   const binary = atob(compact);
   const bytes = new Uint8Array(binary.length);
   for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);

@@ -3,13 +3,13 @@
 // project and writes the light package for the phone.
 import { titleFileName, tr, trFormat, type ProjectStore } from '../../core';
 import { appCacheDir, inHost, invokeCommand, saveDialog } from '../../kit/bridge';
-import { base64ToBytes, bytesToBase64 } from '../../kit/base64';
+import { base64ToBytes } from '../../kit/base64';
 import { isTouchTablet } from '../../kit/device';
 import { errorText, shownError } from '../../kit/errors';
 import { html, htmlElement, setHtml, type SafeHtml } from '../../kit/html';
 import { openOverlay, type OverlaySession } from '../../kit/overlay';
 import { withoutTrailingSlashes } from '../../kit/paths';
-import type { CapturedImage } from './rasterize';
+import { assemblePdf, captureElement, type CapturedImage } from './capture';
 import type { ExportParts } from './parts';
 import './export.css';
 
@@ -32,9 +32,6 @@ interface DialogState {
 
 export type ExportKind = 'pdf' | 'pptx';
 
-/** The PDF page: 338.7 × 190.5 mm, the 16:9 slide size of presentation software. */
-export const pdfPage = { widthMm: 338.7, heightMm: 190.5 } as const;
-const darkFill = [12, 12, 14] as const;
 const darkBackground = '#0c0c0e';
 
 export function exportFileName(title: string, kind: ExportKind): string {
@@ -53,29 +50,6 @@ export function selectedPages(state: Pick<DialogState, 'logo' | 'cover' | 'chapt
   });
   return out;
 }
-
-function dataUrlBytes(dataUrl: string): Uint8Array {
-  const comma = dataUrl.indexOf(',');
-  const binary = atob(dataUrl.slice(comma + 1));
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
-  return bytes;
-}
-
-/** The PDF of the selected pictures. */
-export async function assemblePdf(images: readonly CapturedImage[], dark: boolean): Promise<Uint8Array> {
-  const { writePdf } = await import('./pdf');
-  return writePdf(
-    images.map((image) => ({ jpeg: dataUrlBytes(image.img) })),
-    { ...pdfPage, fill: dark ? darkFill : null },
-  );
-}
-
-/** The finished file: the PDF as bytes, the deck as its builder's base64. */
-type Output = { bytes: Uint8Array } | { b64: string };
-
-const outputBase64 = (output: Output) => ('b64' in output ? output.b64 : bytesToBase64(output.bytes));
-const outputBytes = (output: Output) => ('bytes' in output ? output.bytes : (base64ToBytes(output.b64) ?? new Uint8Array()));
 
 function isSvgDataUrl(src: string): boolean {
   return /^data:image\/svg\+xml[;,]/i.test(src);
@@ -160,26 +134,14 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
       try {
         const groups = parts.sheets.buildPrintPages(store);
         document.body.appendChild(holder);
-        const { pageStyles, snapshotElement, paintSnapshot } = await import('./rasterize');
-        const styles = pageStyles();
-        const options = { background: isDark ? darkBackground : '#ffffff', scale: 2, quality: 0.92 };
+        const background = isDark ? darkBackground : '#ffffff';
         const total = groups.reduce((n, group) => n + group.pages.length, 0) + groups.length + 2;
         let done = 0;
-        // Copying a page needs it in the page; drawing and encoding it do not,
-        // so the next page is copied while the last one is still encoding.
-        const painting: Promise<unknown>[] = [];
-        const shoot = async (target: HTMLElement): Promise<{ job: Promise<CapturedImage> }> => {
-          const snapshot = await snapshotElement(target, styles);
-          const job = paintSnapshot(snapshot, options).then((image) => {
-            done += 1;
-            if (!session.closed) body.textContent = trFormat('擷取頁面中… {done} / {total}', { done, total });
-            return image;
-          });
-          job.catch(() => undefined); // awaited below; this only keeps an early failure from counting as unhandled
-          painting.push(job);
-          if (painting.length >= 2) await painting.shift();
-          // Wrapped: an async function would otherwise wait for the job itself.
-          return { job };
+        const shoot = async (target: HTMLElement): Promise<CapturedImage> => {
+          const image = await captureElement(target, background);
+          done += 1;
+          if (!session.closed) body.textContent = trFormat('擷取頁面中… {done} / {total}', { done, total });
+          return image;
         };
         const slide = (markup: SafeHtml) => {
           const frame = htmlElement(html`<div class="ex-slide16">${markup}</div>`);
@@ -199,30 +161,25 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
             }
           }
         }
-        const logoJob = (await shoot(logoFrame)).job;
+        const logo = await shoot(logoFrame);
         logoFrame.remove();
         const coverFrame = slide(parts.sheets.coverSlideHtml(store));
-        const coverJob = (await shoot(coverFrame)).job;
+        const cover = await shoot(coverFrame);
         coverFrame.remove();
 
-        const chapterJobs: { group: (typeof groups)[number]; title: Promise<CapturedImage>; pages: Promise<CapturedImage>[] }[] = [];
+        const chapters: CapturedChapter[] = [];
         for (const [i, group] of groups.entries()) {
           if (session.closed) return;
           const titleFrame = slide(parts.sheets.chapterTitleSlideHtml(group.en, group.zh, i + 1));
-          const title = (await shoot(titleFrame)).job;
+          const title = await shoot(titleFrame);
           titleFrame.remove();
-          const pages: Promise<CapturedImage>[] = [];
+          const pages: CapturedImage[] = [];
           for (const page of group.pages) {
             holder.appendChild(page);
-            pages.push((await shoot(page)).job);
+            pages.push(await shoot(page));
             page.remove();
           }
-          chapterJobs.push({ group, title, pages });
-        }
-        const [logo, cover] = await Promise.all([logoJob, coverJob]);
-        const chapters: CapturedChapter[] = [];
-        for (const { group, title, pages } of chapterJobs) {
-          chapters.push({ id: group.id, en: group.en, zh: group.zh, title: await title, pages: await Promise.all(pages) });
+          chapters.push({ id: group.id, en: group.en, zh: group.zh, title, pages });
         }
         Object.assign(state, { logo, cover, chapters });
         if (!session.closed) drawList();
@@ -242,12 +199,12 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
       }
     };
 
-    const deliver = async (kind: ExportKind, output: Output, toast: HTMLElement): Promise<void> => {
+    const deliver = async (kind: ExportKind, b64: string, toast: HTMLElement): Promise<void> => {
       const name = exportFileName(store.get().meta.title, kind);
       if (!inHost()) {
         // A blob address rather than a data URL: a 20 MB data URL takes the
         // browser seconds to parse before the download even starts.
-        const url = URL.createObjectURL(new Blob([outputBytes(output) as BlobPart], { type: 'application/octet-stream' }));
+        const url = URL.createObjectURL(new Blob([(base64ToBytes(b64) ?? new Uint8Array()) as BlobPart], { type: 'application/octet-stream' }));
         const link = document.createElement('a');
         link.href = url;
         link.download = name;
@@ -258,7 +215,6 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
         session.close(null);
         return;
       }
-      const b64 = outputBase64(output);
       if (isTouchTablet()) {
         toast.textContent = tr('開啟分享…');
         await invokeCommand('share_export', { name, b64 });
@@ -283,16 +239,16 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
       const toast = htmlElement(html`<div class="pv-toast" role="status">${trFormat('組裝 {kind}…', { kind: kind.toUpperCase() })}</div>`);
       document.body.appendChild(toast);
       try {
-        let output: Output;
+        let b64: string;
         if (kind === 'pdf') {
-          output = { bytes: await assemblePdf(images, dark()) };
+          b64 = await assemblePdf(images, dark());
         } else {
           if (!parts.loadDeck) throw new Error(tr('這個版本沒有 PPTX 匯出'));
           const buildDeck = await parts.loadDeck();
           const ids = state.chapters.filter((_, i) => !state.excluded.has(i)).map((chapter) => chapter.id);
-          output = { b64: await buildDeck(store, { ids: new Set(ids), withTitles: withTitles(), onProgress: (text) => (toast.textContent = text) }) };
+          b64 = await buildDeck(store, { ids: new Set(ids), withTitles: withTitles(), onProgress: (text) => (toast.textContent = text) });
         }
-        await deliver(kind, output, toast);
+        await deliver(kind, b64, toast);
       } catch (error) {
         console.error(error);
         window.alert(trFormat('匯出失敗：{msg}', { msg: shownError(error) }));

@@ -1,5 +1,5 @@
-// The export dialog as the rest of the page sees it. The dialog, the page
-// rasteriser and the PDF writer load only when the dialog first opens.
+// The export dialog as the rest of the page sees it. The dialog, html2canvas
+// and jsPDF load only when the dialog first opens.
 import type { ProjectStore } from '../../core';
 import type { ExportParts } from './parts';
 
