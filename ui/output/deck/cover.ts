@@ -1,46 +1,22 @@
 // The opening pair: the logo alone, then the title with the agenda.
 
 import { chapterCaption, deckChapters, resolveLogo, tr } from '../../core';
+import { rasterizeLogo as rasterizeImage } from '../../kit/logo-raster';
 import { contentW, ink, mono, muted, side, slideH, slideW, type DeckContext, type TextRun } from './lib';
 
-export interface RasterLogo {
-  /** PNG data URL. */
+/** The logo as the deck places it: a PNG and the picture's own size. */
+export interface CoverLogo {
   png: string;
   naturalWidth: number;
   naturalHeight: number;
 }
 
-const logoSide = 1200;
-
-/** Draws a logo (any image source, SVG included) into a PNG whose longer side
- *  is 1200 px. Nothing when the picture cannot be loaded or drawn, or outside a
- *  web view. */
-export async function rasterizeLogo(source: string): Promise<RasterLogo | null> {
+/** The logo at 1200 px on its longer side, never tinted: the deck is always light. */
+export async function rasterizeLogo(source: string): Promise<CoverLogo | null> {
   if (typeof Image === 'undefined' || typeof document === 'undefined') return null;
-  try {
-    const img = new Image();
-    img.decoding = 'async';
-    await new Promise<void>((resolve, reject) => {
-      img.onload = () => resolve();
-      img.onerror = () => reject(new Error('logo did not load'));
-      img.src = source;
-    });
-    const naturalWidth = img.naturalWidth || 800;
-    const naturalHeight = img.naturalHeight || 800;
-    const scale = logoSide / Math.max(naturalWidth, naturalHeight);
-    const canvas = document.createElement('canvas');
-    canvas.width = Math.max(1, Math.round(naturalWidth * scale));
-    canvas.height = Math.max(1, Math.round(naturalHeight * scale));
-    const g = canvas.getContext('2d');
-    if (!g) return null;
-    g.drawImage(img, 0, 0, canvas.width, canvas.height);
-    const png = canvas.toDataURL('image/png');
-    canvas.width = 0;
-    canvas.height = 0;
-    return png.startsWith('data:image/png') ? { png, naturalWidth, naturalHeight } : null;
-  } catch {
-    return null;
-  }
+  const logo = await rasterizeImage(source, false);
+  // An image without a size of its own (some SVGs) is drawn as 800 px square.
+  return logo && { png: logo.png, naturalWidth: logo.width || 800, naturalHeight: logo.height || 800 };
 }
 
 /** The logo's place: as large as fits 3.6 × 2.1 in, centred on the slide. */

@@ -4,9 +4,10 @@
 // rooms, so the composition root hands their print renderers in.
 import { chapterCaption, deckChapters, resolveLogo, tr, type ProjectStore } from '../../core';
 import { html, type SafeHtml } from '../../kit/html';
+import { rasterizeLogo, type RasterLogo } from '../../kit/logo-raster';
 import './sheets.css';
 
-export { resolveLogo };
+export { resolveLogo, rasterizeLogo, type RasterLogo };
 
 /** Each renders into the detached container it is given (already emptied),
  *  marking every page with class `page`, optionally preceded by a paragraph
@@ -152,51 +153,6 @@ export function chapterTitleSlideHtml(caption: string, sub: string, index: numbe
   </div>`;
 }
 
-export interface RasterLogo {
-  /** PNG data URL, the longer side exactly 1200 px. */
-  png: string;
-  /** The image's own size (not the canvas's). */
-  width: number;
-  height: number;
-}
-
-const logoSide = 1200;
-
-/** Draws a logo at 1200 px on its longer side; `white` turns every opaque
- *  pixel white (a logo on the dark layout). Null when the image cannot be
- *  loaded or drawn. */
-export async function rasterizeLogo(src: string, white: boolean): Promise<RasterLogo | null> {
-  const image = new Image();
-  image.decoding = 'async';
-  const loaded = new Promise<boolean>((resolve) => {
-    image.onload = () => resolve(true);
-    image.onerror = () => resolve(false);
-  });
-  image.src = src;
-  if (!(await loaded)) return null;
-  try {
-    const width = image.naturalWidth || 800;
-    const height = image.naturalHeight || 800;
-    const scale = logoSide / Math.max(width, height);
-    const canvas = document.createElement('canvas');
-    canvas.width = Math.max(1, Math.round(width * scale));
-    canvas.height = Math.max(1, Math.round(height * scale));
-    const ctx = canvas.getContext('2d');
-    if (!ctx) return null;
-    ctx.drawImage(image, 0, 0, canvas.width, canvas.height);
-    if (white) {
-      ctx.globalCompositeOperation = 'source-in';
-      ctx.fillStyle = '#fff';
-      ctx.fillRect(0, 0, canvas.width, canvas.height);
-    }
-    const png = canvas.toDataURL('image/png');
-    canvas.width = 0;
-    canvas.height = 0;
-    return { png, width: image.naturalWidth, height: image.naturalHeight };
-  } catch {
-    return null;
-  }
-}
 
 /** What the export dialog and the preview take from this room, handed to
  *  them by the composition root with the renderers already bound. */
