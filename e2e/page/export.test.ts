@@ -1,5 +1,6 @@
 // The export dialog as a user meets it in Chromium: the capture, the page
 // list, and the PDF that comes out, read back with qpdf, pdfinfo and pdftoppm.
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -217,4 +218,22 @@ describe('the samples', () => {
       expect(meanDifference(pooled(third.data, w, h), pooled(Uint8Array.from(expected[3]), w, h))).toBeGreaterThan(6);
     }
   }, 240_000);
+});
+
+describe('the editable deck from the dialog', () => {
+  test('"Export PPTX (editable)" hands over a deck of the ticked chapters, the library loaded only then', async () => {
+    const page = await openDemo(rig, 'films', 'Films');
+    const scripts = () => page.evaluate(() => performance.getEntriesByType('resource').map((entry) => entry.name).filter((name) => /pptxgen/.test(name)));
+    expect(await scripts()).toEqual([]);
+    await openExport(page);
+    const { name, path } = await download(page, 'pptx', 'films.pptx');
+    expect(name).toBe('Films_PPM.pptx');
+    expect((await scripts()).length).toBeGreaterThan(0);
+    const slides = execFileSync('unzip', ['-Z1', path]).toString().split('\n').filter((entry) => /^ppt\/slides\/slide\d+\.xml$/.test(entry));
+    // Logo, title, the storyboard's divider and one slide per film.
+    expect(slides.length).toBe(5);
+    const text = slides.map((slide) => execFileSync('unzip', ['-p', path, slide]).toString()).join('\n');
+    expect(text).toContain('Films');
+    expect(text).toContain('STORYBOARD');
+  }, 120_000);
 });
