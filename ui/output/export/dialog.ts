@@ -9,6 +9,7 @@ import { errorText, shownError } from '../../kit/errors';
 import { html, htmlElement, setHtml, type SafeHtml } from '../../kit/html';
 import { openOverlay, type OverlaySession } from '../../kit/overlay';
 import { withoutTrailingSlashes } from '../../kit/paths';
+import { downloadBlob } from '../../kit/download';
 import { assemblePdf, captureElement, type CapturedImage } from './capture';
 import type { ExportParts } from './parts';
 import './export.css';
@@ -202,16 +203,7 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
     const deliver = async (kind: ExportKind, b64: string, toast: HTMLElement): Promise<void> => {
       const name = exportFileName(store.get().meta.title, kind);
       if (!inHost()) {
-        // A blob address rather than a data URL: a 20 MB data URL takes the
-        // browser seconds to parse before the download even starts.
-        const url = URL.createObjectURL(new Blob([(base64ToBytes(b64) ?? new Uint8Array()) as BlobPart], { type: 'application/octet-stream' }));
-        const link = document.createElement('a');
-        link.href = url;
-        link.download = name;
-        document.body.appendChild(link);
-        link.click();
-        link.remove();
-        setTimeout(() => URL.revokeObjectURL(url), 60_000);
+        downloadBlob(new Blob([(base64ToBytes(b64) ?? new Uint8Array()) as BlobPart], { type: 'application/octet-stream' }), name);
         session.close(null);
         return;
       }

@@ -1,6 +1,7 @@
 // The crew chapter and the call sheet, as the views the main window draws.
 import type { ProjectStore } from '../../core';
 import { bindCallSheet, renderCallSheet, renderCallSheetPrint } from './call-sheet';
+import { downloadBlob } from '../../kit/download';
 import { bindStaffPage, renderStaffPage, renderStaffPagePrint, type SaveTextFile } from './staff';
 import './crew.css';
 
@@ -25,14 +26,7 @@ export interface CallSheetView extends View {
 
 /** Without the host there is no save dialog: the browser downloads the file. */
 export const downloadTextFile: SaveTextFile = async (text, proposedName) => {
-  const url = URL.createObjectURL(new Blob([text], { type: 'application/json;charset=utf-8' }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = proposedName;
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
+  downloadBlob(new Blob([text], { type: 'application/json;charset=utf-8' }), proposedName);
   return true;
 };
 
