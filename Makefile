@@ -14,7 +14,7 @@ DEB_PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-1
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev libminizip-dev zlib1g-dev nlohmann-json3-dev \
   libheif-dev libjpeg-dev libheif-examples \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  ffmpeg fonts-noto-cjk fonts-noto-color-emoji \
+  ffmpeg fonts-noto-cjk fonts-noto-color-emoji fonts-symbola \
   xvfb xauth xdotool dbus dbus-daemon webkit2gtk-driver chromium \
   zip unzip p7zip-full python3 poppler-utils qpdf imagemagick x11-utils \
   librsvg2-bin desktop-file-utils appstream shared-mime-info dpkg-dev libreoffice-impress

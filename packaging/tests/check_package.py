@@ -24,7 +24,7 @@ APP_DIR = "lib/nuv"
 # Theme folder and the pixel size its PNG must have.
 ICONS = {"16x16": 16, "24x24": 24, "32x32": 32, "48x48": 48, "64x64": 64, "128x128": 128,
          "128x128@2": 256, "256x256": 256, "512x512": 512}
-RUNTIME_DEPENDS = ["libwebkit2gtk-4.1-0", "libgtk-3-0", "ffmpeg", "fonts-noto-cjk", "fonts-noto-color-emoji",
+RUNTIME_DEPENDS = ["libwebkit2gtk-4.1-0", "libgtk-3-0", "ffmpeg", "fonts-noto-cjk", "fonts-noto-color-emoji", "fonts-symbola",
                    "libbrotli1", "libminizip1", "shared-mime-info", "hicolor-icon-theme"]
 SKIP = 77
 
