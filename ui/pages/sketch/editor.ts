@@ -298,30 +298,38 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
 
   // ---- input --------------------------------------------------------------
 
-  function boardPoint(event: PointerEvent): number[] {
-    const rect = visible.getBoundingClientRect();
-    let left = rect.left;
-    let top = rect.top;
-    let width = rect.width;
-    let height = rect.height;
-    // A zoomed page (tablet mode) reports the box in unzoomed pixels: the
-    // event's own offset places the surface, and the ratio of nominal to
-    // actual width corrects the scale, so the stroke lands under the tip.
-    const zoom = Number(getComputedStyle(document.documentElement).zoom) || 1;
-    if (zoom !== 1 && event.target === visible) {
-      left = event.clientX - event.offsetX;
-      top = event.clientY - event.offsetY;
-      const ratio = visible.offsetWidth > 0 ? rect.width / visible.offsetWidth : 1;
-      width /= ratio;
-      height /= ratio;
-    }
-    const pressure = event.pressure === 0 ? 0.5 : event.pressure;
-    return [((event.clientX - left) * W) / width, ((event.clientY - top) * H) / height, pressure];
+  interface ShownBox {
+    left: number;
+    top: number;
+    width: number;
+    height: number;
   }
 
+  /** Where the surface is shown, in the pointer events' own coordinates. */
+  function shownBox(event: PointerEvent): ShownBox {
+    // A zoomed page (tablet mode) leaves engines disagreeing about the box:
+    // WebKit reports it unzoomed, Chromium zoomed, while both give pointer
+    // positions and offsets in actual pixels. So the event itself places the
+    // surface, and its layout size times the page zoom gives the actual size,
+    // so that the stroke lands under the tip.
+    const zoom = Number(getComputedStyle(document.documentElement).zoom) || 1;
+    if (zoom !== 1 && event.target === visible && visible.offsetWidth > 0) {
+      return { left: event.clientX - event.offsetX, top: event.clientY - event.offsetY, width: visible.offsetWidth * zoom, height: visible.offsetHeight * zoom };
+    }
+    const rect = visible.getBoundingClientRect();
+    return { left: rect.left, top: rect.top, width: rect.width, height: rect.height };
+  }
+
+  function boardPoint(event: PointerEvent, box: ShownBox): number[] {
+    const pressure = event.pressure === 0 ? 0.5 : event.pressure;
+    return [((event.clientX - box.left) * W) / box.width, ((event.clientY - box.top) * H) / box.height, pressure];
+  }
+
+  /** The event's positions, coalesced ones included, placed by the event's own box. */
   function eventPoints(event: PointerEvent): number[][] {
+    const box = shownBox(event);
     const list = typeof event.getCoalescedEvents === 'function' ? event.getCoalescedEvents() : [];
-    return (list.length ? list : [event]).map(boardPoint);
+    return (list.length ? list : [event]).map((e) => boardPoint(e, box));
   }
 
   function currentStrokes() {
@@ -333,7 +341,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
     event.preventDefault();
     closePopover();
     visible.setPointerCapture?.(event.pointerId);
-    const point = boardPoint(event);
+    const point = boardPoint(event, shownBox(event));
     if (tool === 'eraser') {
       gesture = { kind: 'erase', pointerId: event.pointerId, before: working, erased: false };
       eraseAtPoints([point]);
@@ -547,7 +555,10 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
     renderPopover();
   }
 
-  let hsl = hexToHsl(settings.custom ?? '#8e4ec6');
+  // The sliders stand for the colour in whole HSL steps; the preview shows
+  // the exact colour in use, which a saved or swatch colour may not round-trip to.
+  let popColor = settings.custom ?? '#8e4ec6';
+  let hsl = hexToHsl(popColor);
 
   function renderPopover(): void {
     if (popover === 'brush') {
@@ -575,7 +586,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
         <div class="sk-layer${layer === 'scene' ? ' on' : ''}" data-layer="scene"><span class="sk-lname">場景</span></div>
       </div>`);
     } else if (popover === 'color') {
-      const color = hslToHex(hsl.h, hsl.s, hsl.l);
+      const color = popColor;
       setHtml(pop, html`<div class="sk-menu sk-colorpop">
         <div class="sk-swatches">${swatchColors.map((c) => html`<button type="button" class="sk-swatch" data-pick="${c}" style="background:${c}"></button>`)}</div>
         <label>色相<input type="range" min="0" max="360" value="${hsl.h}" data-hsl="h"></label>
@@ -675,7 +686,8 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
         if (tool === 'eraser' || tool === 'select') return;
         if (settings.custom && settings.color !== settings.custom) setColor(settings.custom);
         else {
-          hsl = hexToHsl(settings.custom ?? '#8e4ec6');
+          popColor = settings.custom ?? '#8e4ec6';
+          hsl = hexToHsl(popColor);
           openPopover('color', button);
         }
         break;
@@ -807,6 +819,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
   }
 
   function applyCustom(color: string): void {
+    popColor = color;
     hsl = hexToHsl(color);
     settings.custom = color;
     writer.saveCustom(color);
@@ -818,6 +831,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
     if (!input) return;
     hsl = { ...hsl, [input.dataset.hsl!]: Number(input.value) };
     const color = hslToHex(hsl.h, hsl.s, hsl.l);
+    popColor = color;
     settings.custom = color;
     writer.saveCustom(color);
     setColor(color);
@@ -828,6 +842,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
   // Long press on a saved colour marks it for deletion.
   let pressTimer: ReturnType<typeof setTimeout> | null = null;
   function onPopoverPointerDown(event: PointerEvent): void {
+    suppressClick = false;
     const saved = (event.target as HTMLElement).closest<HTMLElement>('[data-saved]');
     if (saved) {
       pressTimer = setTimeout(() => {
@@ -840,10 +855,14 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
     const grip = (event.target as HTMLElement).closest<HTMLElement>('[data-grip]');
     if (grip) startGripDrag(event, Number(grip.dataset.grip), grip.closest<HTMLElement>('.sk-layer')!);
   }
+  // The click that ends a long press only marks; it must not also pick the
+  // colour. Marking re-renders the list, so that click may never arrive: the
+  // flag lasts only until the end of the press's own event.
   let suppressClick = false;
   function cancelPress(): void {
     if (pressTimer !== null) clearTimeout(pressTimer);
     pressTimer = null;
+    if (suppressClick) setTimeout(() => (suppressClick = false), 0);
   }
 
   function startGripDrag(event: PointerEvent, index: number, row: HTMLElement): void {
