@@ -26,6 +26,12 @@ export interface SketchEditorOptions {
 
 type EditorTool = Tool | 'eraser' | 'select';
 type Popover = 'brush' | 'layers' | 'color' | 'help' | null;
+interface Box {
+  x: number;
+  y: number;
+  w: number;
+  h: number;
+}
 
 const brushNames: Record<Tool, string> = { pen: '筆', marker: '麥克筆', pencil: '鉛筆', ink: '墨筆' };
 const historyLimit = 50;
@@ -120,6 +126,12 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
   let rebuildQueue: (() => void)[] = [];
   let firstBuild = true;
   let building = false;
+  // Whether the shown surface holds the current layer surfaces everywhere
+  // outside the live stroke's tail; while a stroke is drawn only the tail is
+  // painted again, since in a software-rendered web view a frame costs in
+  // proportion to the pixels it touches.
+  let layersShown = false;
+  let liveTail: Box | null = null;
 
   function loadUnderlay(): void {
     const src = typeof working.underlay === 'string' ? working.underlay : null;
@@ -138,6 +150,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
 
   /** Rebuilds the faded layers under and over the current one, a slice per frame. */
   function rebuild(): void {
+    layersShown = false;
     loadUnderlay();
     const below = ctxOf(surfaces.belowBack);
     const above = ctxOf(surfaces.aboveBack);
@@ -170,6 +183,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
   }
 
   function runRebuild(): void {
+    layersShown = false;
     const start = performance.now();
     while (rebuildQueue.length && performance.now() - start < 12) rebuildQueue.shift()!();
     if (rebuildQueue.length === 0) {
@@ -181,6 +195,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
   }
 
   function redrawCurrent(direct = false): void {
+    layersShown = false;
     const g = ctxOf(current);
     g.clearRect(0, 0, W, H);
     if (layerHidden(working, layer)) return;
@@ -190,13 +205,77 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
 
   function compose(): void {
     const g = ctxOf(visible);
+    const live = gesture?.kind === 'draw' ? gesture.stroke : null;
+    if (live && layersShown && !building && selected.length === 0 && !lasso) {
+      // Outside the tail the live stroke is what the last frame showed.
+      const tail = liveTailBox(live);
+      const region = unionBox(tail, liveTail);
+      liveTail = tail;
+      if (!region) return;
+      g.save();
+      g.beginPath();
+      g.rect(region.x, region.y, region.w, region.h);
+      g.clip();
+      g.clearRect(region.x, region.y, region.w, region.h);
+      for (const layerSurface of [surfaces.belowFront, current, surfaces.aboveFront]) {
+        g.drawImage(layerSurface, region.x, region.y, region.w, region.h, region.x, region.y, region.w, region.h);
+      }
+      drawLive(g, live);
+      g.restore();
+      return;
+    }
     g.clearRect(0, 0, W, H);
     const showBack = building && firstBuild;
     g.drawImage(showBack ? surfaces.belowBack : surfaces.belowFront, 0, 0);
     g.drawImage(current, 0, 0);
     g.drawImage(showBack ? surfaces.aboveBack : surfaces.aboveFront, 0, 0);
-    if (gesture?.kind === 'draw') drawLive(g, gesture.stroke);
+    if (live) drawLive(g, live);
     drawSelectionMarks(g);
+    layersShown = !building;
+    liveTail = live ? liveTailBox(live) : null;
+  }
+
+  /** The part of the live stroke that may still change: its last stretch,
+   *  long enough for every brush's end taper, the pencil's unfinished dabs and
+   *  the speed smoothing, grown by the farthest a mark reaches from its point. */
+  function liveTailBox(live: LiveStroke): Box | null {
+    const pts = live.pts;
+    if (pts.length < 2) return null;
+    const width = penBase[live.tool] * settings.sizes[live.tool];
+    const reach = 6 * width + 100;
+    let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+    // A changed width at a point changes the whole of the segments beside it,
+    // so the stretch ends with a whole segment; and the speed smoothing
+    // reaches a dozen points back however far apart they are.
+    let along = 0;
+    const take = ([x, y]: readonly number[]) => {
+      x0 = Math.min(x0, x);
+      y0 = Math.min(y0, y);
+      x1 = Math.max(x1, x);
+      y1 = Math.max(y1, y);
+    };
+    for (let i = pts.length - 1, count = 1; i >= 0; i--, count++) {
+      take(pts[i]);
+      if (i === 0) break;
+      along += Math.hypot(pts[i][0] - pts[i - 1][0], pts[i][1] - pts[i - 1][1]);
+      if (along > reach && count >= 12) {
+        take(pts[i - 1]);
+        break;
+      }
+    }
+    const grow = 2 * width + 30;
+    const x = Math.max(0, Math.floor(x0 - grow));
+    const y = Math.max(0, Math.floor(y0 - grow));
+    const w = Math.min(W, Math.ceil(x1 + grow)) - x;
+    const h = Math.min(H, Math.ceil(y1 + grow)) - y;
+    return w > 0 && h > 0 ? { x, y, w, h } : null;
+  }
+
+  function unionBox(a: Box | null, b: Box | null): Box | null {
+    if (!a || !b) return a ?? b;
+    const x = Math.min(a.x, b.x);
+    const y = Math.min(a.y, b.y);
+    return { x, y, w: Math.max(a.x + a.w, b.x + b.w) - x, h: Math.max(a.y + a.h, b.y + b.h) - y };
   }
 
   function drawLive(g: CanvasRenderingContext2D, live: LiveStroke): void {
@@ -461,6 +540,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
         snapshot();
         working = withLayerStrokes(working, layer, [...currentStrokes(), stroke]);
         if (!layerHidden(working, layer)) drawStroke(ctxOf(current), stroke, W, H);
+        layersShown = false;
       }
     } else if (done.kind === 'lasso') {
       if (done.points.length >= 3) {
