@@ -3,17 +3,21 @@
 // hands the result to the store in one step on "完成".
 import { aspectInfo, type ProjectStore } from '../../core';
 import { namePrompt } from '../../kit/dialogs';
-import { html, htmlElement, setHtml, type SafeHtml } from '../../kit/html';
+import { html, htmlElement, setHtml } from '../../kit/html';
 import { isOverlayOpen, openOverlay, type OverlaySession } from '../../kit/overlay';
 import { drawBrushStroke, fullPressureReference, penBase, prepareBrushTextures, resetLivePencil, updateCalibration } from './brushes';
 import { hexToHsl, hslToHex, withSavedColor } from './colours';
+import { FingerTaps, pointerPoints } from './editor-input';
+import { liveTailBox, unionBox, type Box } from './live-tail';
 import { loadSettings, presetColors, SettingsWriter, stateKey, swatchColors, type BrushSettings } from './settings';
 import {
   addExtraLayer, allLayers, emptySketch, eraseAt, finishedSketch, hasAnyStroke, lassoSelect, layerExists, layerHidden,
-  layerStrokes, makeStroke, maxExtraLayers, minScale, moveExtraLayer, readSketch, removeExtraLayer, renameLayer, selectionBox, toggleHidden,
-  tools, transformStrokes, withLayerStrokes, type LayerId, type Sketch, type Tool,
+  layerStrokes, makeStroke, minScale, moveExtraLayer, readSketch, removeExtraLayer, renameLayer, selectionBox, toggleHidden,
+  transformStrokes, withLayerStrokes, type LayerId, type Sketch, type Tool,
 } from './sketch-model';
 import { drawStroke, markerOpacity, outlinePath } from './stroke-render';
+import { drawBrushPreview, poolSurfaces, renderFrame } from './surfaces';
+import { popoverView, toolbarView, type EditorTool, type Popover } from './views';
 import './sketch.css';
 
 export interface SketchEditorOptions {
@@ -24,30 +28,9 @@ export interface SketchEditorOptions {
   pickTracingPicture(longSide: number): Promise<string | null>;
 }
 
-type EditorTool = Tool | 'eraser' | 'select';
-type Popover = 'brush' | 'layers' | 'color' | 'help' | null;
-interface Box {
-  x: number;
-  y: number;
-  w: number;
-  h: number;
-}
 
-const brushNames: Record<Tool, string> = { pen: '筆', marker: '麥克筆', pencil: '鉛筆', ink: '墨筆' };
+
 const historyLimit = 50;
-
-/** Seven board-sized surfaces reused each time the editor opens. */
-const canvasPool: HTMLCanvasElement[] = [];
-function poolSurfaces(width: number, height: number): HTMLCanvasElement[] {
-  while (canvasPool.length < 7) canvasPool.push(document.createElement('canvas'));
-  for (const canvas of canvasPool) {
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
-    } else canvas.getContext('2d')!.clearRect(0, 0, width, height);
-  }
-  return canvasPool;
-}
 
 const photoQuestion = '這格已有照片。開塗鴉會把照片當「半透明墊底」讓你沿描——完成後這格顯示塗鴉（照片收在筆跡裡，可隨時回編輯器）。繼續？';
 
@@ -208,7 +191,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
     const live = gesture?.kind === 'draw' ? gesture.stroke : null;
     if (live && layersShown && !building && selected.length === 0 && !lasso) {
       // Outside the tail the live stroke is what the last frame showed.
-      const tail = liveTailBox(live);
+      const tail = liveTailBox(live.pts, penBase[live.tool] * settings.sizes[live.tool], W, H);
       const region = unionBox(tail, liveTail);
       liveTail = tail;
       if (!region) return;
@@ -232,50 +215,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
     if (live) drawLive(g, live);
     drawSelectionMarks(g);
     layersShown = !building;
-    liveTail = live ? liveTailBox(live) : null;
-  }
-
-  /** The part of the live stroke that may still change: its last stretch,
-   *  long enough for every brush's end taper, the pencil's unfinished dabs and
-   *  the speed smoothing, grown by the farthest a mark reaches from its point. */
-  function liveTailBox(live: LiveStroke): Box | null {
-    const pts = live.pts;
-    if (pts.length < 2) return null;
-    const width = penBase[live.tool] * settings.sizes[live.tool];
-    const reach = 6 * width + 100;
-    let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
-    // A changed width at a point changes the whole of the segments beside it,
-    // so the stretch ends with a whole segment; and the speed smoothing
-    // reaches a dozen points back however far apart they are.
-    let along = 0;
-    const take = ([x, y]: readonly number[]) => {
-      x0 = Math.min(x0, x);
-      y0 = Math.min(y0, y);
-      x1 = Math.max(x1, x);
-      y1 = Math.max(y1, y);
-    };
-    for (let i = pts.length - 1, count = 1; i >= 0; i--, count++) {
-      take(pts[i]);
-      if (i === 0) break;
-      along += Math.hypot(pts[i][0] - pts[i - 1][0], pts[i][1] - pts[i - 1][1]);
-      if (along > reach && count >= 12) {
-        take(pts[i - 1]);
-        break;
-      }
-    }
-    const grow = 2 * width + 30;
-    const x = Math.max(0, Math.floor(x0 - grow));
-    const y = Math.max(0, Math.floor(y0 - grow));
-    const w = Math.min(W, Math.ceil(x1 + grow)) - x;
-    const h = Math.min(H, Math.ceil(y1 + grow)) - y;
-    return w > 0 && h > 0 ? { x, y, w, h } : null;
-  }
-
-  function unionBox(a: Box | null, b: Box | null): Box | null {
-    if (!a || !b) return a ?? b;
-    const x = Math.min(a.x, b.x);
-    const y = Math.min(a.y, b.y);
-    return { x, y, w: Math.max(a.x + a.w, b.x + b.w) - x, h: Math.max(a.y + a.h, b.y + b.h) - y };
+    liveTail = live ? liveTailBox(live.pts, penBase[live.tool] * settings.sizes[live.tool], W, H) : null;
   }
 
   function drawLive(g: CanvasRenderingContext2D, live: LiveStroke): void {
@@ -377,39 +317,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
 
   // ---- input --------------------------------------------------------------
 
-  interface ShownBox {
-    left: number;
-    top: number;
-    width: number;
-    height: number;
-  }
-
-  /** Where the surface is shown, in the pointer events' own coordinates. */
-  function shownBox(event: PointerEvent): ShownBox {
-    // A zoomed page (tablet mode) leaves engines disagreeing about the box:
-    // WebKit reports it unzoomed, Chromium zoomed, while both give pointer
-    // positions and offsets in actual pixels. So the event itself places the
-    // surface, and its layout size times the page zoom gives the actual size,
-    // so that the stroke lands under the tip.
-    const zoom = Number(getComputedStyle(document.documentElement).zoom) || 1;
-    if (zoom !== 1 && event.target === visible && visible.offsetWidth > 0) {
-      return { left: event.clientX - event.offsetX, top: event.clientY - event.offsetY, width: visible.offsetWidth * zoom, height: visible.offsetHeight * zoom };
-    }
-    const rect = visible.getBoundingClientRect();
-    return { left: rect.left, top: rect.top, width: rect.width, height: rect.height };
-  }
-
-  function boardPoint(event: PointerEvent, box: ShownBox): number[] {
-    const pressure = event.pressure === 0 ? 0.5 : event.pressure;
-    return [((event.clientX - box.left) * W) / box.width, ((event.clientY - box.top) * H) / box.height, pressure];
-  }
-
-  /** The event's positions, coalesced ones included, placed by the event's own box. */
-  function eventPoints(event: PointerEvent): number[][] {
-    const box = shownBox(event);
-    const list = typeof event.getCoalescedEvents === 'function' ? event.getCoalescedEvents() : [];
-    return (list.length ? list : [event]).map((e) => boardPoint(e, box));
-  }
+  const eventPoints = (event: PointerEvent) => pointerPoints(visible, W, H, event);
 
   function currentStrokes() {
     return layerStrokes(working, layer);
@@ -420,7 +328,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
     event.preventDefault();
     closePopover();
     visible.setPointerCapture?.(event.pointerId);
-    const point = boardPoint(event, shownBox(event));
+    const point = pointerPoints(visible, W, H, event, false)[0];
     if (tool === 'eraser') {
       gesture = { kind: 'erase', pointerId: event.pointerId, before: working, erased: false };
       eraseAtPoints([point]);
@@ -557,31 +465,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
   }
 
   // Two fingers tapped undo, three redo; a palm or a finger never draws.
-  const touches = new Map<number, { x: number; y: number }>();
-  let tap: { first: number; fingers: number; start: number; failed: boolean } | null = null;
-  function onTouchDown(event: PointerEvent): void {
-    if (event.pointerType !== 'touch') return;
-    touches.set(event.pointerId, { x: event.clientX, y: event.clientY });
-    if (touches.size >= 2) {
-      if (!tap) tap = { first: touches.keys().next().value!, fingers: touches.size, start: performance.now(), failed: !!gesture };
-      tap.fingers = Math.max(tap.fingers, touches.size);
-    }
-  }
-  function onTouchMove(event: PointerEvent): void {
-    if (event.pointerType !== 'touch' || !tap || event.pointerId !== tap.first) return;
-    const start = touches.get(event.pointerId);
-    if (start && Math.abs(event.clientX - start.x) + Math.abs(event.clientY - start.y) > 30) tap.failed = true;
-  }
-  function onTouchUp(event: PointerEvent): void {
-    if (event.pointerType !== 'touch') return;
-    touches.delete(event.pointerId);
-    if (touches.size > 0 || !tap) return;
-    const done = tap;
-    tap = null;
-    if (done.failed || gesture || performance.now() - done.start > 350) return;
-    if (done.fingers >= 3) redo();
-    else undo();
-  }
+  const taps = new FingerTaps(() => gesture !== null, undo, redo);
 
   // ---- toolbar and popovers ---------------------------------------------
 
@@ -589,28 +473,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
   const layerName = (id: LayerId) => (id === 'scene' ? '場景' : id === 'figure' ? '人物' : working.extra?.[id]?.name ?? '');
 
   function renderToolbar(): void {
-    const brush = brushShown();
-    const inactive = tool === 'eraser' || tool === 'select';
-    const f = (settings.sizes[brush] - 0.5) / 1.7;
-    const customActive = settings.custom !== null && settings.color === settings.custom;
-    setHtml(toolbar, html`
-      <button type="button" class="sk-btn${!inactive ? ' on' : ''}" data-sk="brush" title="筆刷清單：點一下換筆（每支筆各自記住粗細與顏色）">筆刷：${brushNames[brush]}</button>
-      <button type="button" class="sk-btn${tool === 'eraser' ? ' on' : ''}" data-sk="eraser">橡皮擦</button>
-      <button type="button" class="sk-btn${tool === 'select' ? ' on' : ''}" data-sk="select" title="圈起來＝選取（只選目前圖層）；框內拖＝移動、角把手＝等比縮放">選取</button>
-      <div class="sk-size${inactive ? ' dim' : ''}" data-sk="size" title="筆刷粗細：拖著調（筆／麥克筆各自記住，中點有吸附）"><div class="sk-track"></div><div class="sk-knob" style="left:${(10 + f * 92).toFixed(1)}px"></div></div>
-      <div class="sk-colors${inactive ? ' dim' : ''}">
-        ${presetColors.map((c) => html`<button type="button" class="sk-swatch${settings.color === c ? ' on' : ''}" data-color="${c}" style="background:${c}"></button>`)}
-        <button type="button" class="sk-swatch sk-custom${customActive ? ' on' : ''}" data-sk="custom" title="自訂顏色" style="${settings.custom ? `background:${settings.custom}` : ''}">${settings.custom ? '' : '＋'}</button>
-      </div>
-      <button type="button" class="sk-btn" data-sk="layers" title="圖層清單：場景畫構圖、人物畫表演與運鏡（複製 cut 只重畫人物層）；最多再加 4 層自訂圖層，疊在人物上方">圖層：${layerName(layer)}</button>
-      <button type="button" class="sk-btn" data-sk="underlay" title="勘景照半透明墊底沿描——不會畫畫也能構圖正確；輸出的塗鴉不含墊底">${working.underlay ? '✕ 墊底' : '＋ 墊底'}</button>
-      <button type="button" class="sk-btn" data-sk="undo" title="復原"${undoList.length ? '' : ' disabled'}>↶</button>
-      <button type="button" class="sk-btn" data-sk="redo" title="重做"${redoList.length ? '' : ' disabled'}>↷</button>
-      <button type="button" class="sk-btn" data-sk="clear">清除本層</button>
-      <button type="button" class="sk-btn" data-sk="help">?</button>
-      <span class="sk-gap"></span>
-      <button type="button" class="sk-btn" data-sk="cancel">取消</button>
-      <button type="button" class="sk-btn primary" data-sk="done">完成</button>`);
+    setHtml(toolbar, toolbarView({ tool, brush: brushShown(), settings, layerName: layerName(layer), underlay: !!working.underlay, canUndo: undoList.length > 0, canRedo: redoList.length > 0 }));
   }
 
   function closePopover(): void {
@@ -641,73 +504,11 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
   let hsl = hexToHsl(popColor);
 
   function renderPopover(): void {
-    if (popover === 'brush') {
-      setHtml(pop, html`<div class="sk-menu">${tools.map(
-        (t) => html`<button type="button" class="sk-row${tool === t ? ' on' : ''}" data-brush="${t}"><span>${brushNames[t]}</span><canvas width="76" height="22" data-preview="${t}"></canvas></button>`,
-      )}</div>`);
-      for (const canvas of pop.querySelectorAll<HTMLCanvasElement>('canvas[data-preview]')) drawPreview(canvas, canvas.dataset.preview as Tool);
-    } else if (popover === 'layers') {
-      const extra = working.extra ?? [];
-      const full = extra.length >= maxExtraLayers;
-      const rows: SafeHtml[] = [];
-      for (let i = extra.length - 1; i >= 0; i--) {
-        const entry = extra[i];
-        rows.push(html`<div class="sk-layer${layer === i ? ' on' : ''}${entry.hidden ? ' hidden' : ''}" data-layer="${i}">
-          <span class="sk-grip" data-grip="${i}" title="拖曳調整圖層順序">⠿</span>
-          <button type="button" class="sk-eye" data-eye="${i}" title="${entry.hidden ? '顯示' : '隱藏'}">${entry.hidden ? '◌' : '◉'}</button>
-          <span class="sk-lname" data-rename="${i}" title="點作用中的圖層名稱＝改名">${entry.name}</span>
-          <button type="button" class="sk-del" data-del="${i}">✕</button>
-        </div>`);
-      }
-      setHtml(pop, html`<div class="sk-menu sk-layers">
-        <button type="button" class="sk-row" data-sk="addlayer"${full ? ' disabled' : ''}>＋ 新增圖層${full ? '（已達上限）' : ''}</button>
-        ${rows}
-        <div class="sk-layer${layer === 'figure' ? ' on' : ''}" data-layer="figure"><span class="sk-lname">人物</span></div>
-        <div class="sk-layer${layer === 'scene' ? ' on' : ''}" data-layer="scene"><span class="sk-lname">場景</span></div>
-      </div>`);
-    } else if (popover === 'color') {
-      const color = popColor;
-      setHtml(pop, html`<div class="sk-menu sk-colorpop">
-        <div class="sk-swatches">${swatchColors.map((c) => html`<button type="button" class="sk-swatch" data-pick="${c}" style="background:${c}"></button>`)}</div>
-        <label>色相<input type="range" min="0" max="360" value="${hsl.h}" data-hsl="h"></label>
-        <label>飽和度<input type="range" min="0" max="100" value="${hsl.s}" data-hsl="s"></label>
-        <label>明度<input type="range" min="8" max="92" value="${hsl.l}" data-hsl="l"></label>
-        <div class="sk-preview"><span style="background:${color}"></span><code>${color}</code></div>
-        <div class="sk-savedtitle">我的顏色</div>
-        <div class="sk-swatches">${settings.saved.map((c) => html`<button type="button" class="sk-swatch${markedSaved === c ? ' marked' : ''}" data-saved="${c}" style="background:${c}">${markedSaved === c ? '✕' : ''}</button>`)}</div>
-        <button type="button" class="sk-btn primary" data-sk="usecolor">使用這個顏色</button>
-      </div>`);
-    } else if (popover === 'help') {
-      setHtml(pop, html`<div class="sk-menu sk-help">
-        <p>Apple Pencil／滑鼠作畫，手指不會誤觸</p>
-        <p><b>雙指輕點＝復原、三指輕點＝重做</b>（塗鴉內專用）</p>
-        <p>橡皮擦＝擦到哪消到哪（只擦目前圖層）</p>
-        <p>選取＝圈起來拖著走、拉角落等比縮放</p>
-        <p>粗細拉桿與顏色＝筆／麥克筆各自記住</p>
-        <p>自訂色按確認會存進「我的顏色」，長按色塊可刪除</p>
-        <p>完成＝存進分鏡格，之後點縮圖可回來繼續改</p>
-      </div>`);
-    }
-  }
-
-  function drawPreview(canvas: HTMLCanvasElement, brush: Tool): void {
-    const g = canvas.getContext('2d')!;
-    g.fillStyle = '#fff';
-    g.fillRect(0, 0, 76, 22);
-    const pts: number[][] = [];
-    for (let k = 0; k <= 40; k++) {
-      const t = k / 40;
-      pts.push([5 + t * 66, 11 + 4 * Math.sin(1.6 * Math.PI * t), 0.15 + 0.5 * Math.sin(Math.PI * t)]);
-    }
-    const width = 0.42 * penBase[brush] * settings.sizes[brush];
-    if (brush === 'pen' || brush === 'marker') {
-      g.globalAlpha = brush === 'marker' ? markerOpacity : 1;
-      g.fillStyle = settings.color;
-      g.fill(outlinePath(brush, pts, width, true));
-    } else {
-      // Drawn against the real board so the texture surfaces of the board
-      // size serve the preview too; the strip lies inside the board's corner.
-      drawBrushStroke(g, pts, brush, width, settings.color, 1, W, H, fullPressureReference());
+    if (!popover) return;
+    setHtml(pop, popoverView(popover, { tool, working, layer, popColor, hsl, saved: settings.saved, markedSaved }));
+    for (const canvas of pop.querySelectorAll<HTMLCanvasElement>('canvas[data-preview]')) {
+      const brush = canvas.dataset.preview as Tool;
+      drawBrushPreview(canvas, brush, penBase[brush] * settings.sizes[brush], settings.color, W, H);
     }
   }
 
@@ -1052,20 +853,6 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
     visible.style.height = `${Math.floor(H * scale)}px`;
   }
 
-  function renderFrame(sketch: Sketch): string {
-    const canvas = document.createElement('canvas');
-    canvas.width = W;
-    canvas.height = H;
-    const g = canvas.getContext('2d')!;
-    g.fillStyle = '#fff';
-    g.fillRect(0, 0, W, H);
-    for (const id of allLayers(sketch)) {
-      if (layerHidden(sketch, id)) continue;
-      for (const stroke of layerStrokes(sketch, id)) drawStroke(g, stroke, W, H);
-    }
-    return canvas.toDataURL('image/png');
-  }
-
   let session: OverlaySession<true> | null = null;
 
   function close(save: boolean): void {
@@ -1074,7 +861,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
       const sketch = finishedSketch(working);
       const underlay = typeof sketch.underlay === 'string' ? sketch.underlay : null;
       if (!hasAnyStroke(sketch)) store.setCutSketch(cutId, null, underlay);
-      else store.setCutSketch(cutId, sketch, renderFrame(sketch));
+      else store.setCutSketch(cutId, sketch, renderFrame(sketch, W, H));
     }
     closedFlag = true;
     writer.saveState(settings);
@@ -1115,10 +902,10 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
       visible.addEventListener('pointermove', onPointerMove);
       visible.addEventListener('pointerup', onPointerUp);
       visible.addEventListener('pointercancel', onPointerUp);
-      root.addEventListener('pointerdown', onTouchDown, true);
-      root.addEventListener('pointermove', onTouchMove, true);
-      root.addEventListener('pointerup', onTouchUp, true);
-      root.addEventListener('pointercancel', onTouchUp, true);
+      root.addEventListener('pointerdown', (e) => taps.down(e), true);
+      root.addEventListener('pointermove', (e) => taps.move(e), true);
+      root.addEventListener('pointerup', (e) => taps.up(e), true);
+      root.addEventListener('pointercancel', (e) => taps.up(e), true);
       root.addEventListener('touchmove', (e) => {
         if (!(e.target as Element).closest('.sk-toolbar, .sk-pop')) e.preventDefault();
       }, { passive: false });
