@@ -114,6 +114,11 @@ export class Session {
     }
   }
 
+  /** Sends input through the browser's own pipeline (W3C actions: pointer moves, presses, keys). */
+  async perform(actions: unknown[]): Promise<void> {
+    await this.command('POST', '/actions', { actions });
+  }
+
   async screenshot(): Promise<Buffer> {
     return Buffer.from(await this.command<string>('GET', '/screenshot'), 'base64');
   }

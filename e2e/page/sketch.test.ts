@@ -80,15 +80,17 @@ function pixelDiff(page: Page, a: string, b: string, x0 = 0, x1 = 1e9) {
       };
       const [ia, ib] = await Promise.all([read(a as string), read(b as string)]);
       let differ = 0;
+      let clearly = 0;
       let inked = 0;
       for (let y = 0; y < ia.height; y++) {
         for (let x = Math.max(0, x0 as number); x < Math.min(ia.width, x1 as number); x++) {
           const i = (y * ia.width + x) * 4;
           if (ia.data[i] < 250 || ib.data[i] < 250) inked++;
           if (Math.abs(ia.data[i] - ib.data[i]) > 2) differ++;
+          if (Math.abs(ia.data[i] - ib.data[i]) > 48) clearly++;
         }
       }
-      return { differ, inked };
+      return { differ, inked, clearly };
     },
     [a, b, x0, x1] as const,
   );
@@ -197,10 +199,14 @@ describe('drawing and finishing', () => {
     await page.close();
   });
 
-  test('a long pencil stroke looks the same while it is drawn as when it is finished', async () => {
+  // While a stroke is drawn only its tail is painted again each frame, and the
+  // pencil keeps its finished part: what shows must match the result. Filled
+  // outlines rasterise their older edges a little differently once the path
+  // has grown, so for them only edge-softness differences are allowed.
+  test.each(['pencil', 'ink', 'pen', 'marker'] as const)('a long %s stroke looks the same while it is drawn as when it is finished', async (brush) => {
     const page = await open();
     await openFromPencilButton(page, 'c1');
-    await chooseBrush(page, 'pencil');
+    await chooseBrush(page, brush);
     // Long enough that most of it is kept finished while the tail is redone.
     const path: BoardPoint[] = Array.from({ length: 220 }, (_, i) => [120 + (i % 110) * 9, 200 + 260 * Math.floor(i / 110) + 40 * Math.sin(i / 8), 0.25 + 0.3 * Math.sin(i / 13) ** 2]);
     const shown = () =>
@@ -215,7 +221,11 @@ describe('drawing and finishing', () => {
     const finished = await shown();
     const diff = await pixelDiff(page, whileDrawn, finished);
     expect(diff.inked).toBeGreaterThan(5000);
-    expect(diff.differ).toBeLessThan(diff.inked * 0.01);
+    if (brush === 'pencil') expect(diff.differ).toBeLessThan(diff.inked * 0.01);
+    else {
+      expect(diff.differ).toBeLessThan(diff.inked * 0.1);
+      expect(diff.clearly).toBeLessThan(diff.inked * 0.001);
+    }
     await page.close();
   });
 

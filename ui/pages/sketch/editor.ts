@@ -3,17 +3,21 @@
 // hands the result to the store in one step on "完成".
 import { aspectInfo, type ProjectStore } from '../../core';
 import { namePrompt } from '../../kit/dialogs';
-import { html, htmlElement, setHtml, type SafeHtml } from '../../kit/html';
+import { html, htmlElement, setHtml } from '../../kit/html';
 import { isOverlayOpen, openOverlay, type OverlaySession } from '../../kit/overlay';
 import { drawBrushStroke, fullPressureReference, penBase, prepareBrushTextures, resetLivePencil, updateCalibration } from './brushes';
 import { hexToHsl, hslToHex, withSavedColor } from './colours';
+import { FingerTaps, pointerPoints } from './editor-input';
+import { liveTailBox, unionBox, type Box } from './live-tail';
 import { loadSettings, presetColors, SettingsWriter, stateKey, swatchColors, type BrushSettings } from './settings';
 import {
   addExtraLayer, allLayers, emptySketch, eraseAt, finishedSketch, hasAnyStroke, lassoSelect, layerExists, layerHidden,
-  layerStrokes, makeStroke, maxExtraLayers, minScale, moveExtraLayer, readSketch, removeExtraLayer, renameLayer, selectionBox, toggleHidden,
-  tools, transformStrokes, withLayerStrokes, type LayerId, type Sketch, type Tool,
+  layerStrokes, makeStroke, minScale, moveExtraLayer, readSketch, removeExtraLayer, renameLayer, selectionBox, toggleHidden,
+  transformStrokes, withLayerStrokes, type LayerId, type Sketch, type Tool,
 } from './sketch-model';
 import { drawStroke, markerOpacity, outlinePath } from './stroke-render';
+import { drawBrushPreview, poolSurfaces, renderFrame } from './surfaces';
+import { popoverView, toolbarView, type EditorTool, type Popover } from './views';
 import './sketch.css';
 
 export interface SketchEditorOptions {
@@ -24,24 +28,9 @@ export interface SketchEditorOptions {
   pickTracingPicture(longSide: number): Promise<string | null>;
 }
 
-type EditorTool = Tool | 'eraser' | 'select';
-type Popover = 'brush' | 'layers' | 'color' | 'help' | null;
 
-const brushNames: Record<Tool, string> = { pen: '筆', marker: '麥克筆', pencil: '鉛筆', ink: '墨筆' };
+
 const historyLimit = 50;
-
-/** Seven board-sized surfaces reused each time the editor opens. */
-const canvasPool: HTMLCanvasElement[] = [];
-function poolSurfaces(width: number, height: number): HTMLCanvasElement[] {
-  while (canvasPool.length < 7) canvasPool.push(document.createElement('canvas'));
-  for (const canvas of canvasPool) {
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
-    } else canvas.getContext('2d')!.clearRect(0, 0, width, height);
-  }
-  return canvasPool;
-}
 
 const photoQuestion = '這格已有照片。開塗鴉會把照片當「半透明墊底」讓你沿描——完成後這格顯示塗鴉（照片收在筆跡裡，可隨時回編輯器）。繼續？';
 
@@ -120,6 +109,12 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
   let rebuildQueue: (() => void)[] = [];
   let firstBuild = true;
   let building = false;
+  // Whether the shown surface holds the current layer surfaces everywhere
+  // outside the live stroke's tail; while a stroke is drawn only the tail is
+  // painted again, since in a software-rendered web view a frame costs in
+  // proportion to the pixels it touches.
+  let layersShown = false;
+  let liveTail: Box | null = null;
 
   function loadUnderlay(): void {
     const src = typeof working.underlay === 'string' ? working.underlay : null;
@@ -138,6 +133,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
 
   /** Rebuilds the faded layers under and over the current one, a slice per frame. */
   function rebuild(): void {
+    layersShown = false;
     loadUnderlay();
     const below = ctxOf(surfaces.belowBack);
     const above = ctxOf(surfaces.aboveBack);
@@ -170,6 +166,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
   }
 
   function runRebuild(): void {
+    layersShown = false;
     const start = performance.now();
     while (rebuildQueue.length && performance.now() - start < 12) rebuildQueue.shift()!();
     if (rebuildQueue.length === 0) {
@@ -181,6 +178,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
   }
 
   function redrawCurrent(direct = false): void {
+    layersShown = false;
     const g = ctxOf(current);
     g.clearRect(0, 0, W, H);
     if (layerHidden(working, layer)) return;
@@ -190,13 +188,34 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
 
   function compose(): void {
     const g = ctxOf(visible);
+    const live = gesture?.kind === 'draw' ? gesture.stroke : null;
+    if (live && layersShown && !building && selected.length === 0 && !lasso) {
+      // Outside the tail the live stroke is what the last frame showed.
+      const tail = liveTailBox(live.pts, penBase[live.tool] * settings.sizes[live.tool], W, H);
+      const region = unionBox(tail, liveTail);
+      liveTail = tail;
+      if (!region) return;
+      g.save();
+      g.beginPath();
+      g.rect(region.x, region.y, region.w, region.h);
+      g.clip();
+      g.clearRect(region.x, region.y, region.w, region.h);
+      for (const layerSurface of [surfaces.belowFront, current, surfaces.aboveFront]) {
+        g.drawImage(layerSurface, region.x, region.y, region.w, region.h, region.x, region.y, region.w, region.h);
+      }
+      drawLive(g, live);
+      g.restore();
+      return;
+    }
     g.clearRect(0, 0, W, H);
     const showBack = building && firstBuild;
     g.drawImage(showBack ? surfaces.belowBack : surfaces.belowFront, 0, 0);
     g.drawImage(current, 0, 0);
     g.drawImage(showBack ? surfaces.aboveBack : surfaces.aboveFront, 0, 0);
-    if (gesture?.kind === 'draw') drawLive(g, gesture.stroke);
+    if (live) drawLive(g, live);
     drawSelectionMarks(g);
+    layersShown = !building;
+    liveTail = live ? liveTailBox(live.pts, penBase[live.tool] * settings.sizes[live.tool], W, H) : null;
   }
 
   function drawLive(g: CanvasRenderingContext2D, live: LiveStroke): void {
@@ -298,31 +317,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
 
   // ---- input --------------------------------------------------------------
 
-  function boardPoint(event: PointerEvent): number[] {
-    const rect = visible.getBoundingClientRect();
-    let left = rect.left;
-    let top = rect.top;
-    let width = rect.width;
-    let height = rect.height;
-    // A zoomed page (tablet mode) reports the box in unzoomed pixels: the
-    // event's own offset places the surface, and the ratio of nominal to
-    // actual width corrects the scale, so the stroke lands under the tip.
-    const zoom = Number(getComputedStyle(document.documentElement).zoom) || 1;
-    if (zoom !== 1 && event.target === visible) {
-      left = event.clientX - event.offsetX;
-      top = event.clientY - event.offsetY;
-      const ratio = visible.offsetWidth > 0 ? rect.width / visible.offsetWidth : 1;
-      width /= ratio;
-      height /= ratio;
-    }
-    const pressure = event.pressure === 0 ? 0.5 : event.pressure;
-    return [((event.clientX - left) * W) / width, ((event.clientY - top) * H) / height, pressure];
-  }
-
-  function eventPoints(event: PointerEvent): number[][] {
-    const list = typeof event.getCoalescedEvents === 'function' ? event.getCoalescedEvents() : [];
-    return (list.length ? list : [event]).map(boardPoint);
-  }
+  const eventPoints = (event: PointerEvent) => pointerPoints(visible, W, H, event);
 
   function currentStrokes() {
     return layerStrokes(working, layer);
@@ -333,7 +328,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
     event.preventDefault();
     closePopover();
     visible.setPointerCapture?.(event.pointerId);
-    const point = boardPoint(event);
+    const point = pointerPoints(visible, W, H, event, false)[0];
     if (tool === 'eraser') {
       gesture = { kind: 'erase', pointerId: event.pointerId, before: working, erased: false };
       eraseAtPoints([point]);
@@ -453,6 +448,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
         snapshot();
         working = withLayerStrokes(working, layer, [...currentStrokes(), stroke]);
         if (!layerHidden(working, layer)) drawStroke(ctxOf(current), stroke, W, H);
+        layersShown = false;
       }
     } else if (done.kind === 'lasso') {
       if (done.points.length >= 3) {
@@ -469,31 +465,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
   }
 
   // Two fingers tapped undo, three redo; a palm or a finger never draws.
-  const touches = new Map<number, { x: number; y: number }>();
-  let tap: { first: number; fingers: number; start: number; failed: boolean } | null = null;
-  function onTouchDown(event: PointerEvent): void {
-    if (event.pointerType !== 'touch') return;
-    touches.set(event.pointerId, { x: event.clientX, y: event.clientY });
-    if (touches.size >= 2) {
-      if (!tap) tap = { first: touches.keys().next().value!, fingers: touches.size, start: performance.now(), failed: !!gesture };
-      tap.fingers = Math.max(tap.fingers, touches.size);
-    }
-  }
-  function onTouchMove(event: PointerEvent): void {
-    if (event.pointerType !== 'touch' || !tap || event.pointerId !== tap.first) return;
-    const start = touches.get(event.pointerId);
-    if (start && Math.abs(event.clientX - start.x) + Math.abs(event.clientY - start.y) > 30) tap.failed = true;
-  }
-  function onTouchUp(event: PointerEvent): void {
-    if (event.pointerType !== 'touch') return;
-    touches.delete(event.pointerId);
-    if (touches.size > 0 || !tap) return;
-    const done = tap;
-    tap = null;
-    if (done.failed || gesture || performance.now() - done.start > 350) return;
-    if (done.fingers >= 3) redo();
-    else undo();
-  }
+  const taps = new FingerTaps(() => gesture !== null, undo, redo);
 
   // ---- toolbar and popovers ---------------------------------------------
 
@@ -501,28 +473,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
   const layerName = (id: LayerId) => (id === 'scene' ? '場景' : id === 'figure' ? '人物' : working.extra?.[id]?.name ?? '');
 
   function renderToolbar(): void {
-    const brush = brushShown();
-    const inactive = tool === 'eraser' || tool === 'select';
-    const f = (settings.sizes[brush] - 0.5) / 1.7;
-    const customActive = settings.custom !== null && settings.color === settings.custom;
-    setHtml(toolbar, html`
-      <button type="button" class="sk-btn${!inactive ? ' on' : ''}" data-sk="brush" title="筆刷清單：點一下換筆（每支筆各自記住粗細與顏色）">筆刷：${brushNames[brush]}</button>
-      <button type="button" class="sk-btn${tool === 'eraser' ? ' on' : ''}" data-sk="eraser">橡皮擦</button>
-      <button type="button" class="sk-btn${tool === 'select' ? ' on' : ''}" data-sk="select" title="圈起來＝選取（只選目前圖層）；框內拖＝移動、角把手＝等比縮放">選取</button>
-      <div class="sk-size${inactive ? ' dim' : ''}" data-sk="size" title="筆刷粗細：拖著調（筆／麥克筆各自記住，中點有吸附）"><div class="sk-track"></div><div class="sk-knob" style="left:${(10 + f * 92).toFixed(1)}px"></div></div>
-      <div class="sk-colors${inactive ? ' dim' : ''}">
-        ${presetColors.map((c) => html`<button type="button" class="sk-swatch${settings.color === c ? ' on' : ''}" data-color="${c}" style="background:${c}"></button>`)}
-        <button type="button" class="sk-swatch sk-custom${customActive ? ' on' : ''}" data-sk="custom" title="自訂顏色" style="${settings.custom ? `background:${settings.custom}` : ''}">${settings.custom ? '' : '＋'}</button>
-      </div>
-      <button type="button" class="sk-btn" data-sk="layers" title="圖層清單：場景畫構圖、人物畫表演與運鏡（複製 cut 只重畫人物層）；最多再加 4 層自訂圖層，疊在人物上方">圖層：${layerName(layer)}</button>
-      <button type="button" class="sk-btn" data-sk="underlay" title="勘景照半透明墊底沿描——不會畫畫也能構圖正確；輸出的塗鴉不含墊底">${working.underlay ? '✕ 墊底' : '＋ 墊底'}</button>
-      <button type="button" class="sk-btn" data-sk="undo" title="復原"${undoList.length ? '' : ' disabled'}>↶</button>
-      <button type="button" class="sk-btn" data-sk="redo" title="重做"${redoList.length ? '' : ' disabled'}>↷</button>
-      <button type="button" class="sk-btn" data-sk="clear">清除本層</button>
-      <button type="button" class="sk-btn" data-sk="help">?</button>
-      <span class="sk-gap"></span>
-      <button type="button" class="sk-btn" data-sk="cancel">取消</button>
-      <button type="button" class="sk-btn primary" data-sk="done">完成</button>`);
+    setHtml(toolbar, toolbarView({ tool, brush: brushShown(), settings, layerName: layerName(layer), underlay: !!working.underlay, canUndo: undoList.length > 0, canRedo: redoList.length > 0 }));
   }
 
   function closePopover(): void {
@@ -547,76 +498,17 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
     renderPopover();
   }
 
-  let hsl = hexToHsl(settings.custom ?? '#8e4ec6');
+  // The sliders stand for the colour in whole HSL steps; the preview shows
+  // the exact colour in use, which a saved or swatch colour may not round-trip to.
+  let popColor = settings.custom ?? '#8e4ec6';
+  let hsl = hexToHsl(popColor);
 
   function renderPopover(): void {
-    if (popover === 'brush') {
-      setHtml(pop, html`<div class="sk-menu">${tools.map(
-        (t) => html`<button type="button" class="sk-row${tool === t ? ' on' : ''}" data-brush="${t}"><span>${brushNames[t]}</span><canvas width="76" height="22" data-preview="${t}"></canvas></button>`,
-      )}</div>`);
-      for (const canvas of pop.querySelectorAll<HTMLCanvasElement>('canvas[data-preview]')) drawPreview(canvas, canvas.dataset.preview as Tool);
-    } else if (popover === 'layers') {
-      const extra = working.extra ?? [];
-      const full = extra.length >= maxExtraLayers;
-      const rows: SafeHtml[] = [];
-      for (let i = extra.length - 1; i >= 0; i--) {
-        const entry = extra[i];
-        rows.push(html`<div class="sk-layer${layer === i ? ' on' : ''}${entry.hidden ? ' hidden' : ''}" data-layer="${i}">
-          <span class="sk-grip" data-grip="${i}" title="拖曳調整圖層順序">⠿</span>
-          <button type="button" class="sk-eye" data-eye="${i}" title="${entry.hidden ? '顯示' : '隱藏'}">${entry.hidden ? '◌' : '◉'}</button>
-          <span class="sk-lname" data-rename="${i}" title="點作用中的圖層名稱＝改名">${entry.name}</span>
-          <button type="button" class="sk-del" data-del="${i}">✕</button>
-        </div>`);
-      }
-      setHtml(pop, html`<div class="sk-menu sk-layers">
-        <button type="button" class="sk-row" data-sk="addlayer"${full ? ' disabled' : ''}>＋ 新增圖層${full ? '（已達上限）' : ''}</button>
-        ${rows}
-        <div class="sk-layer${layer === 'figure' ? ' on' : ''}" data-layer="figure"><span class="sk-lname">人物</span></div>
-        <div class="sk-layer${layer === 'scene' ? ' on' : ''}" data-layer="scene"><span class="sk-lname">場景</span></div>
-      </div>`);
-    } else if (popover === 'color') {
-      const color = hslToHex(hsl.h, hsl.s, hsl.l);
-      setHtml(pop, html`<div class="sk-menu sk-colorpop">
-        <div class="sk-swatches">${swatchColors.map((c) => html`<button type="button" class="sk-swatch" data-pick="${c}" style="background:${c}"></button>`)}</div>
-        <label>色相<input type="range" min="0" max="360" value="${hsl.h}" data-hsl="h"></label>
-        <label>飽和度<input type="range" min="0" max="100" value="${hsl.s}" data-hsl="s"></label>
-        <label>明度<input type="range" min="8" max="92" value="${hsl.l}" data-hsl="l"></label>
-        <div class="sk-preview"><span style="background:${color}"></span><code>${color}</code></div>
-        <div class="sk-savedtitle">我的顏色</div>
-        <div class="sk-swatches">${settings.saved.map((c) => html`<button type="button" class="sk-swatch${markedSaved === c ? ' marked' : ''}" data-saved="${c}" style="background:${c}">${markedSaved === c ? '✕' : ''}</button>`)}</div>
-        <button type="button" class="sk-btn primary" data-sk="usecolor">使用這個顏色</button>
-      </div>`);
-    } else if (popover === 'help') {
-      setHtml(pop, html`<div class="sk-menu sk-help">
-        <p>Apple Pencil／滑鼠作畫，手指不會誤觸</p>
-        <p><b>雙指輕點＝復原、三指輕點＝重做</b>（塗鴉內專用）</p>
-        <p>橡皮擦＝擦到哪消到哪（只擦目前圖層）</p>
-        <p>選取＝圈起來拖著走、拉角落等比縮放</p>
-        <p>粗細拉桿與顏色＝筆／麥克筆各自記住</p>
-        <p>自訂色按確認會存進「我的顏色」，長按色塊可刪除</p>
-        <p>完成＝存進分鏡格，之後點縮圖可回來繼續改</p>
-      </div>`);
-    }
-  }
-
-  function drawPreview(canvas: HTMLCanvasElement, brush: Tool): void {
-    const g = canvas.getContext('2d')!;
-    g.fillStyle = '#fff';
-    g.fillRect(0, 0, 76, 22);
-    const pts: number[][] = [];
-    for (let k = 0; k <= 40; k++) {
-      const t = k / 40;
-      pts.push([5 + t * 66, 11 + 4 * Math.sin(1.6 * Math.PI * t), 0.15 + 0.5 * Math.sin(Math.PI * t)]);
-    }
-    const width = 0.42 * penBase[brush] * settings.sizes[brush];
-    if (brush === 'pen' || brush === 'marker') {
-      g.globalAlpha = brush === 'marker' ? markerOpacity : 1;
-      g.fillStyle = settings.color;
-      g.fill(outlinePath(brush, pts, width, true));
-    } else {
-      // Drawn against the real board so the texture surfaces of the board
-      // size serve the preview too; the strip lies inside the board's corner.
-      drawBrushStroke(g, pts, brush, width, settings.color, 1, W, H, fullPressureReference());
+    if (!popover) return;
+    setHtml(pop, popoverView(popover, { tool, working, layer, popColor, hsl, saved: settings.saved, markedSaved }));
+    for (const canvas of pop.querySelectorAll<HTMLCanvasElement>('canvas[data-preview]')) {
+      const brush = canvas.dataset.preview as Tool;
+      drawBrushPreview(canvas, brush, penBase[brush] * settings.sizes[brush], settings.color, W, H);
     }
   }
 
@@ -675,7 +567,8 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
         if (tool === 'eraser' || tool === 'select') return;
         if (settings.custom && settings.color !== settings.custom) setColor(settings.custom);
         else {
-          hsl = hexToHsl(settings.custom ?? '#8e4ec6');
+          popColor = settings.custom ?? '#8e4ec6';
+          hsl = hexToHsl(popColor);
           openPopover('color', button);
         }
         break;
@@ -807,6 +700,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
   }
 
   function applyCustom(color: string): void {
+    popColor = color;
     hsl = hexToHsl(color);
     settings.custom = color;
     writer.saveCustom(color);
@@ -818,6 +712,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
     if (!input) return;
     hsl = { ...hsl, [input.dataset.hsl!]: Number(input.value) };
     const color = hslToHex(hsl.h, hsl.s, hsl.l);
+    popColor = color;
     settings.custom = color;
     writer.saveCustom(color);
     setColor(color);
@@ -828,6 +723,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
   // Long press on a saved colour marks it for deletion.
   let pressTimer: ReturnType<typeof setTimeout> | null = null;
   function onPopoverPointerDown(event: PointerEvent): void {
+    suppressClick = false;
     const saved = (event.target as HTMLElement).closest<HTMLElement>('[data-saved]');
     if (saved) {
       pressTimer = setTimeout(() => {
@@ -840,10 +736,14 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
     const grip = (event.target as HTMLElement).closest<HTMLElement>('[data-grip]');
     if (grip) startGripDrag(event, Number(grip.dataset.grip), grip.closest<HTMLElement>('.sk-layer')!);
   }
+  // The click that ends a long press only marks; it must not also pick the
+  // colour. Marking re-renders the list, so that click may never arrive: the
+  // flag lasts only until the end of the press's own event.
   let suppressClick = false;
   function cancelPress(): void {
     if (pressTimer !== null) clearTimeout(pressTimer);
     pressTimer = null;
+    if (suppressClick) setTimeout(() => (suppressClick = false), 0);
   }
 
   function startGripDrag(event: PointerEvent, index: number, row: HTMLElement): void {
@@ -953,20 +853,6 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
     visible.style.height = `${Math.floor(H * scale)}px`;
   }
 
-  function renderFrame(sketch: Sketch): string {
-    const canvas = document.createElement('canvas');
-    canvas.width = W;
-    canvas.height = H;
-    const g = canvas.getContext('2d')!;
-    g.fillStyle = '#fff';
-    g.fillRect(0, 0, W, H);
-    for (const id of allLayers(sketch)) {
-      if (layerHidden(sketch, id)) continue;
-      for (const stroke of layerStrokes(sketch, id)) drawStroke(g, stroke, W, H);
-    }
-    return canvas.toDataURL('image/png');
-  }
-
   let session: OverlaySession<true> | null = null;
 
   function close(save: boolean): void {
@@ -975,7 +861,7 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
       const sketch = finishedSketch(working);
       const underlay = typeof sketch.underlay === 'string' ? sketch.underlay : null;
       if (!hasAnyStroke(sketch)) store.setCutSketch(cutId, null, underlay);
-      else store.setCutSketch(cutId, sketch, renderFrame(sketch));
+      else store.setCutSketch(cutId, sketch, renderFrame(sketch, W, H));
     }
     closedFlag = true;
     writer.saveState(settings);
@@ -1016,10 +902,10 @@ export function openSketchEditor(store: ProjectStore, cutId: string, options: Sk
       visible.addEventListener('pointermove', onPointerMove);
       visible.addEventListener('pointerup', onPointerUp);
       visible.addEventListener('pointercancel', onPointerUp);
-      root.addEventListener('pointerdown', onTouchDown, true);
-      root.addEventListener('pointermove', onTouchMove, true);
-      root.addEventListener('pointerup', onTouchUp, true);
-      root.addEventListener('pointercancel', onTouchUp, true);
+      root.addEventListener('pointerdown', (e) => taps.down(e), true);
+      root.addEventListener('pointermove', (e) => taps.move(e), true);
+      root.addEventListener('pointerup', (e) => taps.up(e), true);
+      root.addEventListener('pointercancel', (e) => taps.up(e), true);
       root.addEventListener('touchmove', (e) => {
         if (!(e.target as Element).closest('.sk-toolbar, .sk-pop')) e.preventDefault();
       }, { passive: false });

@@ -3,6 +3,7 @@
 // raster of their own, since their texture is expensive. Records are never
 // changed in place, so the record itself is the cache key.
 import { drawBrushStroke, outlineOptions, penBase, strokeOutline } from './brushes';
+import { ByteCappedCache } from './raster-cache';
 import { defaultColor, isTextured, type Stroke } from './sketch-model';
 
 export const markerOpacity = 0.32;
@@ -27,11 +28,10 @@ interface Raster {
 }
 
 export const rasterCacheLimit = 96_000_000;
-let rasters = new WeakMap<Stroke, Raster>();
-let rasterBytes = 0;
+const rasters = new ByteCappedCache<Stroke, Raster>(rasterCacheLimit);
 
 /** Bytes the raster cache holds now (for tests and the bench). */
-export const rasterCacheBytes = () => rasterBytes;
+export const rasterCacheBytes = () => rasters.bytes;
 
 function rasterOf(stroke: Stroke, boardWidth: number, boardHeight: number): Raster | null {
   const board = `${boardWidth}x${boardHeight}`;
@@ -51,11 +51,6 @@ function rasterOf(stroke: Stroke, boardWidth: number, boardHeight: number): Rast
   const width = Math.min(boardWidth, Math.ceil(x1 + grow)) - x;
   const height = Math.min(boardHeight, Math.ceil(y1 + grow)) - y;
   if (width <= 0 || height <= 0) return null;
-  const bytes = width * height * 4;
-  if (rasterBytes + bytes > rasterCacheLimit) {
-    rasters = new WeakMap();
-    rasterBytes = 0;
-  }
   const canvas = document.createElement('canvas');
   canvas.width = width;
   canvas.height = height;
@@ -63,8 +58,7 @@ function rasterOf(stroke: Stroke, boardWidth: number, boardHeight: number): Rast
   ctx.translate(-x, -y);
   renderTextured(ctx, stroke, 1, boardWidth, boardHeight);
   const raster = { canvas, x, y, board };
-  rasters.set(stroke, raster);
-  rasterBytes += bytes;
+  rasters.set(stroke, raster, width * height * 4);
   return raster;
 }
 
