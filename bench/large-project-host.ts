@@ -89,6 +89,35 @@ export async function main(args: string[]): Promise<void> {
   );
   console.log(`open ${count} cuts (${fileMb.toFixed(1)} MB) to the rendered board: ${openMs.toFixed(0)} ms; JSON.parse of the same text ${parseMs.toFixed(0)} ms; ratio ${(openMs / parseMs).toFixed(2)}×`);
 
+  // Where the time goes, each step timed on its own in the same page. The
+  // floor of the transport is a plain fetch of the same bytes from the scheme
+  // (the bridge keeps its token to itself, so the request is copied from one
+  // the bridge makes).
+  const steps = await nuv.run<Record<string, number>>(
+    `const path = args[0] + '/project.json';
+     const time = async (work) => { const t = performance.now(); const value = await work(); return [performance.now() - t, value]; };
+     const frame = () => new Promise((resolve) => requestAnimationFrame(() => { const channel = new MessageChannel(); channel.port1.onmessage = resolve; channel.port2.postMessage(null); }));
+     let init;
+     const original = window.fetch;
+     window.fetch = function (url, options) { init = options; return original.apply(this, arguments); };
+     try { await __NUV_HOST__.invoke('project_mtime', { dir: '/nonexistent' }).catch(() => null); } finally { window.fetch = original; }
+     const [plainFetch] = await time(async () => (await fetch('/__bridge/cmd/read_file', { method: 'POST', headers: init.headers, body: JSON.stringify({ path }), cache: 'no-store' })).arrayBuffer());
+     const [readBytes, bytes] = await time(() => __NUV_HOST__.invoke('read_file', { path }));
+     const [decode, text] = await time(() => new TextDecoder().decode(bytes));
+     const [loadProjectText] = await time(() => __NUV_HOST__.invoke('load_project', { dir: args[0] }));
+     const [parse, parsed] = await time(() => JSON.parse(text));
+     const store = __nuvDebug.store;
+     const copy = JSON.parse(JSON.stringify(store.get()));
+     store.replaceProject({ ...copy, cuts: [] });
+     await frame();
+     const [installAndFrame] = await time(async () => { store.replaceProject(copy); await frame(); });
+     return { plainFetch, readBytes, decode, loadProjectText, parse, installAndFrame };`,
+    dir,
+  );
+  console.log(
+    `  steps: plain scheme fetch of the bytes ${steps.plainFetch.toFixed(0)} ms; read_file ${steps.readBytes.toFixed(0)} ms + UTF-8 decode ${steps.decode.toFixed(0)} ms; load_project as text ${steps.loadProjectText.toFixed(0)} ms; JSON.parse ${steps.parse.toFixed(0)} ms; install and first frame ${steps.installAndFrame.toFixed(0)} ms`,
+  );
+
   // The autosave: a heartbeat of zero-delay timers records the longest gap
   // from the moment the write starts (800 ms after the edit) until it is on disk.
   const before = statSync(join(dir, 'project.json')).mtimeMs;
