@@ -20,6 +20,9 @@ export async function readProjectText(dir: string): Promise<string> {
     const bytes = await invokeCommand<ArrayBuffer>('read_file', { path: `${withoutTrailingSlashes(dir)}/${documentFileName}` });
     // Not BOM-stripping: the document's reader decides what a byte-order mark means.
     text = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true }).decode(bytes);
+    // The bytes are tens of megabytes that nothing needs any more: given
+    // back now rather than whenever the collector gets to them.
+    (bytes as { transfer?: (length: number) => ArrayBuffer }).transfer?.(0);
   } catch {
     // Told below.
   }
