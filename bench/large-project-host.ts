@@ -80,6 +80,10 @@ export async function main(args: string[]): Promise<void> {
     `return document.getElementById('proj-name').textContent === 'Large' && document.querySelectorAll('#nuv-area .cut').length >= ${count} && performance.now() - window.__openStart`,
     180000,
   );
+  // Memory as the producer has it: the project open, before anything below
+  // (which makes copies of the text of its own) has run.
+  await new Promise((r) => setTimeout(r, 3000));
+  const openRss = webProcessRssMb();
   const parseMs = await nuv.run<number>(
     `const text = await __NUV_HOST__.invoke('load_project', { dir: args[0] });
      const t = performance.now();
@@ -88,6 +92,39 @@ export async function main(args: string[]): Promise<void> {
     dir,
   );
   console.log(`open ${count} cuts (${fileMb.toFixed(1)} MB) to the rendered board: ${openMs.toFixed(0)} ms; JSON.parse of the same text ${parseMs.toFixed(0)} ms; ratio ${(openMs / parseMs).toFixed(2)}×`);
+  console.log(`  web process RSS 3 s after opening: ${openRss.toFixed(0)} MB`);
+
+  // Where the time goes, each step timed on its own in the same page. The
+  // floor of the transport is a plain fetch of the same bytes from the scheme
+  // (the bridge keeps its token to itself, so the request is copied from one
+  // the bridge makes).
+  const steps = await nuv.run<Record<string, number>>(
+    `const path = args[0] + '/project.json';
+     const time = async (work) => { const t = performance.now(); const value = await work(); return [performance.now() - t, value]; };
+     const frame = () => new Promise((resolve) => requestAnimationFrame(() => { const channel = new MessageChannel(); channel.port1.onmessage = resolve; channel.port2.postMessage(null); }));
+     let init;
+     const original = window.fetch;
+     window.fetch = function (url, options) { init = options; return original.apply(this, arguments); };
+     try { await __NUV_HOST__.invoke('project_mtime', { dir: '/nonexistent' }).catch(() => null); } finally { window.fetch = original; }
+     const [plainFetch] = await time(async () => (await fetch('/__bridge/cmd/read_file', { method: 'POST', headers: init.headers, body: JSON.stringify({ path }), cache: 'no-store' })).arrayBuffer());
+     const [readBytes, bytes] = await time(() => __NUV_HOST__.invoke('read_file', { path }));
+     const [decode, text] = await time(() => new TextDecoder().decode(bytes));
+     const [loadProjectText] = await time(() => __NUV_HOST__.invoke('load_project', { dir: args[0] }));
+     const [parse, parsed] = await time(() => JSON.parse(text));
+     const store = __nuvDebug.store;
+     const copy = JSON.parse(JSON.stringify(store.get()));
+     store.replaceProject({ ...copy, cuts: [] });
+     await frame();
+     const [installAndFrame] = await time(async () => { store.replaceProject(copy); await frame(); });
+     return { plainFetch, readBytes, decode, loadProjectText, parse, installAndFrame };`,
+    dir,
+  );
+  console.log(
+    `  steps: plain scheme fetch of the bytes ${steps.plainFetch.toFixed(0)} ms; read_file ${steps.readBytes.toFixed(0)} ms + UTF-8 decode ${steps.decode.toFixed(0)} ms; load_project as text ${steps.loadProjectText.toFixed(0)} ms; JSON.parse ${steps.parse.toFixed(0)} ms; install and first frame ${steps.installAndFrame.toFixed(0)} ms`,
+  );
+  console.log(
+    `  the transport's floor alone is ${(steps.plainFetch / steps.parse).toFixed(2)}× JSON.parse; opening took ${(openMs / steps.plainFetch).toFixed(2)}× the plain scheme fetch of its bytes`,
+  );
 
   // The autosave: a heartbeat of zero-delay timers records the longest gap
   // from the moment the write starts (800 ms after the edit) until it is on disk.
@@ -132,7 +169,7 @@ export async function main(args: string[]): Promise<void> {
   const memory = memoryOf(pids);
   const webRss = webProcessRssMb();
   const floor = await blankPageFloor();
-  console.log(`memory with it open: web process RSS ${webRss.toFixed(0)} MB; PSS over ${pids.length} processes ${memory.pssMb.toFixed(0)} MB` + (floor ? `, ${(memory.pssMb - floor.pssMb).toFixed(0)} MB above the engine's blank page (${floor.pssMb.toFixed(0)} MB)` : ''));
+  console.log(`memory with it open, after the autosave and the timings above: web process RSS ${webRss.toFixed(0)} MB; PSS over ${pids.length} processes ${memory.pssMb.toFixed(0)} MB` + (floor ? `, ${(memory.pssMb - floor.pssMb).toFixed(0)} MB above the engine's blank page (${floor.pssMb.toFixed(0)} MB)` : ''));
   await nuv.end();
   rmSync(work, { recursive: true, force: true });
 }

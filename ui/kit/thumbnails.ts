@@ -9,9 +9,12 @@
 // size its element takes on screen (in device pixels, cut as the element's
 // object-fit would cut it), and kept as a small image under
 // a blob: URL, shared by every element and every view that shows the same
-// picture at that size. A thumbnail that no element shows any longer is let go
-// after a short while (a view being rebuilt or switched back should not have
-// to decode everything again).
+// picture at that size. Only elements on or near the screen are given one: an
+// element scrolled far away gives its thumbnail up (its box stays, empty,
+// until it comes near again), so memory follows the frames on screen, not the
+// frames in the document. A thumbnail that no element shows any longer is let
+// go after a short while (a view being rebuilt or scrolled back should not
+// have to decode everything again).
 //
 // The document itself is never changed: exports and print pages keep using the
 // full-size pictures.
@@ -57,6 +60,8 @@ const shown = new WeakMap<HTMLImageElement, Shown>();
 /** Elements whose size is known, with the box they were last seen at. */
 const boxes = new WeakMap<HTMLImageElement, { width: number; height: number }>();
 const observed = new Set<HTMLImageElement>();
+/** Elements on the screen or within a screen of it. */
+const near = new WeakSet<HTMLImageElement>();
 const queue: string[] = [];
 let decoding = 0;
 let sweepTimer: ReturnType<typeof setTimeout> | null = null;
@@ -88,6 +93,40 @@ function resizeObserver(): ResizeObserver {
     }
   });
   return observer;
+}
+
+/** How far off the screen an element still counts as near: a screen's
+ *  height above and below, so frames are ready before they scroll in. */
+const NEAR_MARGIN = '100% 0px';
+let nearObserver: IntersectionObserver | null = null;
+
+function nearnessObserver(): IntersectionObserver {
+  nearObserver ??= new IntersectionObserver(
+    (entries) => {
+      for (const entry of entries) {
+        const img = entry.target as HTMLImageElement;
+        if (entry.isIntersecting) {
+          near.add(img);
+          place(img);
+        } else {
+          near.delete(img);
+          // A view merely hidden (another chapter on screen) keeps its
+          // frames for when it comes back; only those scrolled away go.
+          if (entry.boundingClientRect.width > 0 || entry.boundingClientRect.height > 0) giveUp(img);
+        }
+      }
+    },
+    { rootMargin: NEAR_MARGIN },
+  );
+  return nearObserver;
+}
+
+/** An element far off the screen lets go of its thumbnail. */
+function giveUp(img: HTMLImageElement): void {
+  const state = shown.get(img);
+  if (!state) return;
+  leave(img, state);
+  if (img.hasAttribute('src')) img.removeAttribute('src');
 }
 
 export interface ThumbnailPlan {
@@ -162,7 +201,7 @@ function leave(img: HTMLImageElement, state: Shown): void {
 function place(img: HTMLImageElement): void {
   const state = shown.get(img);
   const box = boxes.get(img);
-  if (!state || !box) return;
+  if (!state || !box || !near.has(img)) return;
   const picture = pictureOf(state.src);
   if (picture.failed) {
     setSource(img, state.src);
@@ -201,7 +240,8 @@ function pump(): void {
   while (decoding < MAX_DECODING && queue.length > 0) {
     const src = queue.shift()!;
     const picture = pictures.get(src);
-    if (!picture) continue;
+    // Scrolled away while it waited: decoded when it comes near again.
+    if (!picture || !wanted(src)) continue;
     decoding += 1;
     picture.decoding = true;
     const tried = new Set<Thumb>();
@@ -209,10 +249,16 @@ function pump(): void {
       picture.decoding = false;
       decoding -= 1;
       // Sizes asked for while the last ones were being drawn.
-      if (!picture.failed && [...picture.thumbs.values()].some((thumb) => !thumb.url && thumb.users.size > 0 && !tried.has(thumb))) queue.push(src);
+      if (!picture.failed && [...picture.thumbs.values()].some((thumb) => !thumb.url && thumb.users.size > 0 && !tried.has(thumb)) && !queue.includes(src)) queue.push(src);
       pump();
     });
   }
+}
+
+/** Whether an element on or near the screen waits for this picture. */
+function wanted(src: string): boolean {
+  for (const img of observed) if (near.has(img) && shown.get(img)?.src === src) return true;
+  return false;
 }
 
 function encode(canvas: HTMLCanvasElement, type: string): Promise<Blob | null> {
@@ -277,11 +323,14 @@ export function showPicture(img: HTMLImageElement, src: string, fit: PictureFit 
   const ready = [...(pictures.get(src)?.thumbs.values() ?? [])].find((thumb) => thumb.url);
   if (ready) setSource(img, ready.url!);
   else img.removeAttribute('src');
-  observed.add(img);
-  try {
-    resizeObserver().observe(img, { box: 'device-pixel-content-box' });
-  } catch {
-    resizeObserver().observe(img);
+  if (!observed.has(img)) {
+    observed.add(img);
+    try {
+      resizeObserver().observe(img, { box: 'device-pixel-content-box' });
+    } catch {
+      resizeObserver().observe(img);
+    }
+    nearnessObserver().observe(img);
   }
   if (boxes.has(img)) place(img);
   scheduleSweep();
@@ -304,6 +353,8 @@ export function sweep(now = performance.now()): void {
     if (img.isConnected) continue;
     observed.delete(img);
     observer?.unobserve(img);
+    nearObserver?.unobserve(img);
+    near.delete(img);
     boxes.delete(img);
     const state = shown.get(img);
     if (state) leave(img, state);

@@ -8,6 +8,7 @@ import { isEditableText } from '../kit/editing';
 import { whileBusy } from '../kit/toast';
 import { asText } from '../kit/html';
 import { parseProjectText } from './document-text';
+import { readProjectText } from './reading';
 import { createProjectFolder, saveProjectAs } from './folders';
 import { rememberRecent, setLastProjectDir } from './memory';
 import { folderName } from '../kit/paths';
@@ -97,7 +98,7 @@ async function writeOpenProject(dir: string, store: ProjectStore): Promise<void>
 
 /** Reads a folder's document (not yet normalised) and makes the folder the open one. */
 export async function loadProjectFolder(dir: string): Promise<unknown> {
-  const text = await invokeCommand<string>('load_project', { dir });
+  const text = await readProjectText(dir);
   const document = parseProjectText(text);
   if (session.projectDir !== dir) {
     session.folderGone = false;
