@@ -132,7 +132,7 @@ std::string bridge_script(const std::string& token) {
   // `body` is the arguments already written as JSON, as UTF-8 bytes (the
   // page builds a document of many megabytes in slices), else `args` is
   // written here.
-  const call = async (kind, name, args, body) => {
+  const call = async (kind, name, args, body, streamed) => {
     let response;
     try {
       const payload = body instanceof Uint8Array ? body : JSON.stringify(args === undefined ? {} : args);
@@ -145,8 +145,17 @@ std::string bridge_script(const std::string& token) {
     } catch (error) {
       throw String(error);
     }
-    if (response.headers.get('X-Nuv-Answer') === 'bytes') return readBytes(response);
+    const answer = response.headers.get('X-Nuv-Answer');
+    // A streamed byte answer is handed over as it arrives, for a reader that
+    // can use the first bytes while the rest are still on their way.
+    if (answer === 'bytes' && streamed) {
+      const announced = response.headers.get('Content-Length');
+      const size = announced === null || announced === '' ? NaN : Number(announced);
+      return { size: Number.isSafeInteger(size) && size >= 0 ? size : null, body: response.body };
+    }
+    if (answer === 'bytes') return readBytes(response);
     if (!response.ok) throw await response.text();
+    if (streamed) throw 'the answer is not bytes';
     return response.json();
   };
   Object.defineProperty(window, '__NUV_HOST__', {
@@ -154,6 +163,7 @@ std::string bridge_script(const std::string& token) {
       invoke: (name, args) => call('cmd', name, args),
       shell: (name, args) => call('shell', name, args),
       invokeBody: (name, body) => call('cmd', name, undefined, body),
+      invokeStream: (name, args) => call('cmd', name, args, undefined, true),
     }),
     enumerable: false, configurable: false, writable: false,
   });

@@ -11,6 +11,9 @@ export interface HostBridge {
   /** Runs a host command whose arguments the page has already written as
    *  JSON, so a body of many megabytes is never made in one piece. */
   invokeBody?(name: string, body: Uint8Array): Promise<unknown>;
+  /** Runs a host command whose answer is bytes and hands them over as they
+   *  arrive, with the size the host announced (null when it gave none). */
+  invokeStream?(name: string, args: unknown): Promise<{ size: number | null; body: ReadableStream<Uint8Array<ArrayBuffer>> | null }>;
 }
 
 declare global {
@@ -54,6 +57,50 @@ export async function invokeCommandBody<T = unknown>(name: string, body: Uint8Ar
   if (bridge.invokeBody) return (await bridge.invokeBody(name, body)) as T;
   // A bridge without ready-made bodies still gets the same arguments.
   return (await bridge.invoke(name, JSON.parse(new TextDecoder().decode(body)))) as T;
+}
+
+/** A byte answer that arrives piece by piece. */
+export interface ByteStream {
+  /** The whole answer's length in bytes, when the host announced it. */
+  size: number | null;
+  /** The pieces in order; stopping early (break, return) cancels the rest. */
+  chunks: AsyncIterable<Uint8Array<ArrayBuffer>>;
+}
+
+/** Runs a command that answers bytes, handing the bytes over as they arrive.
+ *  A bridge that cannot stream gives the whole answer as one piece. */
+export async function invokeCommandStream(name: string, args: Record<string, unknown> = {}): Promise<ByteStream> {
+  const bridge = globalThis.__NUV_HOST__;
+  if (!bridge) throw OUTSIDE_HOST;
+  if (!bridge.invokeStream) {
+    const whole = (await bridge.invoke(name, args)) as ArrayBuffer;
+    return {
+      size: whole.byteLength,
+      chunks: (async function* () {
+        yield new Uint8Array(whole);
+      })(),
+    };
+  }
+  const { size, body } = await bridge.invokeStream(name, args);
+  return {
+    size,
+    chunks: (async function* () {
+      if (!body) return;
+      const reader = body.getReader();
+      let finished = false;
+      try {
+        for (;;) {
+          const { done, value } = await reader.read();
+          if (done) break;
+          yield value;
+        }
+        finished = true;
+      } finally {
+        if (!finished) void reader.cancel().catch(() => undefined);
+        reader.releaseLock();
+      }
+    })(),
+  };
 }
 
 function dialog(kind: 'dialog_open' | 'dialog_save', options: DialogOptions): Promise<string | null> {
