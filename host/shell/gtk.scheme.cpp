@@ -132,7 +132,7 @@ std::string bridge_script(const std::string& token) {
   // `body` is the arguments already written as JSON, as UTF-8 bytes (the
   // page builds a document of many megabytes in slices), else `args` is
   // written here.
-  const call = async (kind, name, args, body, streamed) => {
+  const call = async (kind, name, args, body) => {
     let response;
     try {
       const payload = body instanceof Uint8Array ? body : JSON.stringify(args === undefined ? {} : args);
@@ -146,16 +146,10 @@ std::string bridge_script(const std::string& token) {
       throw String(error);
     }
     const answer = response.headers.get('X-Nuv-Answer');
-    // A streamed byte answer is handed over as it arrives, for a reader that
-    // can use the first bytes while the rest are still on their way.
-    if (answer === 'bytes' && streamed) {
-      const announced = response.headers.get('Content-Length');
-      const size = announced === null || announced === '' ? NaN : Number(announced);
-      return { size: Number.isSafeInteger(size) && size >= 0 ? size : null, body: response.body };
-    }
+    // A stretch of an asset comes with the asset's whole size.
+    if (answer === 'bytes' && kind === 'window') return { total: Number(response.headers.get('X-Nuv-Size')), bytes: await readBytes(response) };
     if (answer === 'bytes') return readBytes(response);
     if (!response.ok) throw await response.text();
-    if (streamed) throw 'the answer is not bytes';
     return response.json();
   };
   Object.defineProperty(window, '__NUV_HOST__', {
@@ -163,7 +157,7 @@ std::string bridge_script(const std::string& token) {
       invoke: (name, args) => call('cmd', name, args),
       shell: (name, args) => call('shell', name, args),
       invokeBody: (name, body) => call('cmd', name, undefined, body),
-      invokeStream: (name, args) => call('cmd', name, args, undefined, true),
+      readAssetWindow: (args) => call('window', 'read_asset', args),
     }),
     enumerable: false, configurable: false, writable: false,
   });

@@ -11,9 +11,22 @@ export interface HostBridge {
   /** Runs a host command whose arguments the page has already written as
    *  JSON, so a body of many megabytes is never made in one piece. */
   invokeBody?(name: string, body: Uint8Array): Promise<unknown>;
-  /** Runs a host command whose answer is bytes and hands them over as they
-   *  arrive, with the size the host announced (null when it gave none). */
-  invokeStream?(name: string, args: unknown): Promise<{ size: number | null; body: ReadableStream<Uint8Array<ArrayBuffer>> | null }>;
+  /** `read_asset` of a stretch of the asset, with the asset's whole size. */
+  readAssetWindow?(args: AssetWindowArgs): Promise<AssetWindow>;
+}
+
+export interface AssetWindowArgs {
+  dir: string;
+  rel: string;
+  offset: number;
+  length: number;
+}
+
+export interface AssetWindow {
+  /** The asset's whole size in bytes. */
+  total: number;
+  /** Up to the asked length from the asked offset; fewer at the end, none past it. */
+  bytes: ArrayBuffer;
 }
 
 declare global {
@@ -59,48 +72,14 @@ export async function invokeCommandBody<T = unknown>(name: string, body: Uint8Ar
   return (await bridge.invoke(name, JSON.parse(new TextDecoder().decode(body)))) as T;
 }
 
-/** A byte answer that arrives piece by piece. */
-export interface ByteStream {
-  /** The whole answer's length in bytes, when the host announced it. */
-  size: number | null;
-  /** The pieces in order; stopping early (break, return) cancels the rest. */
-  chunks: AsyncIterable<Uint8Array<ArrayBuffer>>;
-}
-
-/** Runs a command that answers bytes, handing the bytes over as they arrive.
- *  A bridge that cannot stream gives the whole answer as one piece. */
-export async function invokeCommandStream(name: string, args: Record<string, unknown> = {}): Promise<ByteStream> {
+/** A stretch of a project asset, so a player can start before the whole file
+ *  has crossed the bridge. A bridge without stretches reads the asset whole. */
+export async function readAssetWindow(args: AssetWindowArgs): Promise<AssetWindow> {
   const bridge = globalThis.__NUV_HOST__;
   if (!bridge) throw OUTSIDE_HOST;
-  if (!bridge.invokeStream) {
-    const whole = (await bridge.invoke(name, args)) as ArrayBuffer;
-    return {
-      size: whole.byteLength,
-      chunks: (async function* () {
-        yield new Uint8Array(whole);
-      })(),
-    };
-  }
-  const { size, body } = await bridge.invokeStream(name, args);
-  return {
-    size,
-    chunks: (async function* () {
-      if (!body) return;
-      const reader = body.getReader();
-      let finished = false;
-      try {
-        for (;;) {
-          const { done, value } = await reader.read();
-          if (done) break;
-          yield value;
-        }
-        finished = true;
-      } finally {
-        if (!finished) void reader.cancel().catch(() => undefined);
-        reader.releaseLock();
-      }
-    })(),
-  };
+  if (bridge.readAssetWindow) return bridge.readAssetWindow(args);
+  const whole = (await bridge.invoke('read_asset', { dir: args.dir, rel: args.rel })) as ArrayBuffer;
+  return { total: whole.byteLength, bytes: whole.slice(args.offset, args.offset + args.length) };
 }
 
 function dialog(kind: 'dialog_open' | 'dialog_save', options: DialogOptions): Promise<string | null> {

@@ -2,28 +2,28 @@
 // neither the app's private scheme nor a file path, so the bytes come through
 // `read_asset`. Made into one Blob first, a large clip would start only after
 // every byte had crossed the bridge and the media engine had read the Blob
-// back; streamed through MediaSource, the clip starts with its first
-// megabytes and the rest follows while it plays. Either way the page holds a
-// single copy: the Blob, or what the SourceBuffer keeps.
+// back. Where the engine takes the clip as it comes (WebM, fragmented MP4),
+// it is fed through MediaSource a stretch at a time instead: it starts with
+// its first stretch, and the rest follows while it plays, never far ahead of
+// playback, so the bridge leaves the page free to play. Either way the page
+// holds a single copy: the Blob, or what the SourceBuffer keeps.
 import { tr } from '../../core';
-import { invokeCommandStream } from '../../kit/bridge';
+import { invokeCommand, readAssetWindow } from '../../kit/bridge';
 import { videoMimeType } from './clip-time';
 import { projectFolder } from './folder';
 
-/** Bytes looked at before choosing how to play a clip. */
-const headBytes = 64 * 1024;
-/** The first append is small so the first frame comes early; later ones are larger to keep the calls few. */
-const firstAppendBytes = 256 * 1024;
-const appendBytes = 2 * 1024 * 1024;
+/** The first stretch: enough to tell the container and show the first frame. */
+const headBytes = 256 * 1024;
+/** Later stretches. */
+const windowBytes = 4 * 1024 * 1024;
+/** Fetching waits while this much is buffered ahead of the playing position. */
+const aheadSeconds = 60;
+const waitMs = 250;
 /** When the engine's buffer is full, played media older than this is let go. */
 const keepBehindSeconds = 10;
-const fullBufferRetryMs = 500;
 
 /** Stops feeding the element and lets the clip's bytes go. */
 export type ReleaseClip = () => void;
-
-type Bytes = Uint8Array<ArrayBuffer>;
-type Chunks = AsyncIterator<Bytes>;
 
 /** The type of the box at `at` and where the next one starts, or null when
  *  the header is cut off or damaged. */
@@ -65,57 +65,8 @@ function mediaSourceTakes(type: string): boolean {
   return typeof MediaSource === 'function' && MediaSource.isTypeSupported(type);
 }
 
-async function readHead(chunks: Chunks): Promise<{ pieces: Bytes[]; length: number; done: boolean }> {
-  const pieces: Bytes[] = [];
-  let length = 0;
-  while (length < headBytes) {
-    const next = await chunks.next();
-    if (next.done) return { pieces, length, done: true };
-    pieces.push(next.value);
-    length += next.value.byteLength;
-  }
-  return { pieces, length, done: false };
-}
-
-function joined(pieces: Bytes[], length: number): Bytes {
-  if (pieces.length === 1) return pieces[0];
-  const bytes = new Uint8Array(length);
-  let at = 0;
-  for (const piece of pieces) {
-    bytes.set(piece, at);
-    at += piece.byteLength;
-  }
-  return bytes;
-}
-
-/** Reads the rest of the answer into one buffer of the announced size (no
- *  growing, no joining copy), makes the Blob and lets the buffer go. */
-async function blobSource(video: HTMLVideoElement, type: string, size: number | null, head: Bytes[], chunks: Chunks): Promise<ReleaseClip> {
-  const pieces = head;
-  let length = head.reduce((sum, piece) => sum + piece.byteLength, 0);
-  let bytes: Bytes | null = size !== null && size >= length ? new Uint8Array(size) : null;
-  if (bytes) {
-    let at = 0;
-    for (const piece of pieces) {
-      bytes.set(piece, at);
-      at += piece.byteLength;
-    }
-    pieces.length = 0;
-    for (let next = await chunks.next(); !next.done; next = await chunks.next()) {
-      if (at + next.value.byteLength > bytes.length) throw 'the answer is longer than announced';
-      bytes.set(next.value, at);
-      at += next.value.byteLength;
-    }
-    if (at !== bytes.length) throw 'the answer ended early';
-  } else {
-    for (let next = await chunks.next(); !next.done; next = await chunks.next()) {
-      pieces.push(next.value);
-      length += next.value.byteLength;
-    }
-  }
-  const url = URL.createObjectURL(new Blob(bytes ? [bytes] : pieces, { type }));
-  bytes = null;
-  pieces.length = 0;
+async function blobSource(video: HTMLVideoElement, dir: string, rel: string, type: string): Promise<ReleaseClip> {
+  const url = URL.createObjectURL(new Blob([await invokeCommand<ArrayBuffer>('read_asset', { dir, rel })], { type }));
   video.src = url;
   return () => URL.revokeObjectURL(url);
 }
@@ -130,16 +81,26 @@ function isFullBuffer(error: unknown): boolean {
   return error instanceof DOMException && error.name === 'QuotaExceededError';
 }
 
+/** Seconds buffered from the playing position on; 0 when it sits in a gap. */
+function bufferedAhead(video: HTMLVideoElement, buffer: SourceBuffer): number {
+  const now = video.currentTime;
+  const ranges = buffer.buffered;
+  for (let i = 0; i < ranges.length; i++) {
+    if (ranges.start(i) <= now + 0.5 && ranges.end(i) >= now) return ranges.end(i) - now;
+  }
+  return 0;
+}
+
 /** Feeds the clip to the element through MediaSource while it plays. */
-function streamedSource(video: HTMLVideoElement, type: string, head: Bytes[], headDone: boolean, chunks: Chunks): ReleaseClip {
+function streamedSource(video: HTMLVideoElement, type: string, where: { dir: string; rel: string }, head: Uint8Array<ArrayBuffer>, total: number): ReleaseClip {
   const source = new MediaSource();
   const url = URL.createObjectURL(source);
   let released = false;
-  const stillFeeding = () => !released && source.readyState === 'open';
+  const feeding = () => !released && source.readyState === 'open';
 
-  const append = async (buffer: SourceBuffer, bytes: Bytes) => {
+  const append = async (buffer: SourceBuffer, bytes: Uint8Array<ArrayBuffer>) => {
     for (;;) {
-      if (!stillFeeding()) return;
+      if (!feeding()) return;
       try {
         buffer.appendBuffer(bytes);
         await waitFor(buffer, 'updateend');
@@ -150,43 +111,28 @@ function streamedSource(video: HTMLVideoElement, type: string, head: Bytes[], he
       // The engine keeps only so much: let go of what has been played, or
       // wait for playback to move on.
       const before = video.currentTime - keepBehindSeconds;
-      const played = buffer.buffered.length > 0 && before > buffer.buffered.start(0);
-      if (played) {
+      if (buffer.buffered.length > 0 && before > buffer.buffered.start(0)) {
         buffer.remove(0, before);
         await waitFor(buffer, 'updateend');
       } else {
-        await pause(fullBufferRetryMs);
+        await pause(waitMs);
       }
     }
   };
 
   const feed = async () => {
     const buffer = source.addSourceBuffer(type);
-    let batch = new Uint8Array(firstAppendBytes);
-    let filled = 0;
-    const flush = async () => {
-      if (filled === 0) return;
-      await append(buffer, batch.subarray(0, filled));
-      filled = 0;
-      if (batch.length < appendBytes) batch = new Uint8Array(appendBytes);
-    };
-    const take = async (piece: Bytes) => {
-      let at = 0;
-      while (at < piece.byteLength) {
-        const n = Math.min(batch.length - filled, piece.byteLength - at);
-        batch.set(piece.subarray(at, at + n), filled);
-        filled += n;
-        at += n;
-        if (filled === batch.length) await flush();
-      }
-    };
-    for (const piece of head) await take(piece);
-    head.length = 0;
-    if (!headDone) {
-      for (let next = await chunks.next(); !next.done && stillFeeding(); next = await chunks.next()) await take(next.value);
+    await append(buffer, head);
+    let offset = head.byteLength;
+    while (offset < total && feeding()) {
+      while (feeding() && bufferedAhead(video, buffer) > aheadSeconds) await pause(waitMs);
+      if (!feeding()) return;
+      const next = await readAssetWindow({ ...where, offset, length: windowBytes });
+      if (next.bytes.byteLength === 0) break; // the file shrank while playing
+      await append(buffer, new Uint8Array(next.bytes));
+      offset += next.bytes.byteLength;
     }
-    await flush();
-    if (stillFeeding() && !buffer.updating) source.endOfStream();
+    if (feeding() && !buffer.updating) source.endOfStream();
   };
 
   source.addEventListener(
@@ -195,16 +141,14 @@ function streamedSource(video: HTMLVideoElement, type: string, head: Bytes[], he
       feed().catch(() => {
         // A clip the engine cannot read, or a read that broke off: the
         // element reports the failure through its own error.
-        if (stillFeeding()) source.endOfStream('decode');
+        if (feeding()) source.endOfStream('decode');
       });
     },
     { once: true },
   );
   video.src = url;
   return () => {
-    if (released) return;
     released = true;
-    void chunks.return?.();
     URL.revokeObjectURL(url);
   };
 }
@@ -216,16 +160,10 @@ export async function attachAssetClip(video: HTMLVideoElement, rel: string): Pro
   const dir = projectFolder().current();
   if (dir === null) throw tr('尚未開啟案子');
   const type = videoMimeType(rel);
-  const { size, chunks: stream } = await invokeCommandStream('read_asset', { dir, rel });
-  const chunks = stream[Symbol.asyncIterator]();
-  try {
-    const head = await readHead(chunks);
-    if (mediaSourceTakes(type) && streamableHead(joined(head.pieces, head.length))) {
-      return streamedSource(video, type, head.pieces, head.done, chunks);
-    }
-    return await blobSource(video, type, size, head.pieces, chunks);
-  } catch (error) {
-    void chunks.return?.();
-    throw error;
+  if (mediaSourceTakes(type)) {
+    const first = await readAssetWindow({ dir, rel, offset: 0, length: headBytes });
+    const head = new Uint8Array(first.bytes);
+    if (streamableHead(head)) return streamedSource(video, type, { dir, rel }, head, first.total);
   }
+  return blobSource(video, dir, rel, type);
 }
