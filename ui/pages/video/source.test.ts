@@ -1,51 +1,33 @@
 import { describe, expect, it } from 'vitest';
-import { streamableHead } from './source';
+import { webmTrackCodecs } from './source';
 
-/** An ISO box: 32-bit size, four-letter type, body. */
-function box(type: string, ...body: Uint8Array[]): Uint8Array {
-  const length = 8 + body.reduce((sum, part) => sum + part.length, 0);
-  const bytes = new Uint8Array(length);
-  new DataView(bytes.buffer).setUint32(0, length);
-  bytes.set([...type].map((c) => c.charCodeAt(0)), 4);
-  let at = 8;
-  for (const part of body) {
-    bytes.set(part, at);
-    at += part.length;
-  }
-  return bytes;
-}
+const ascii = (text: string) => [...text].map((c) => c.charCodeAt(0));
+const ebml = [0x1a, 0x45, 0xdf, 0xa3, 0x9f, 0x42, 0x86, 0x81, 0x01, 0x42, 0x82, 0x84, ...ascii('webm')];
+/** A track's CodecID element: id 0x86, a one-byte size, the name. */
+const codec = (name: string) => [0x86, 0x80 | name.length, ...ascii(name)];
+/** Other track fields around it (a track number, a language). */
+const filler = [0xd7, 0x81, 0x01, 0x22, 0xb5, 0x9c, 0x83, ...ascii('und')];
+const cluster = [0x1f, 0x43, 0xb6, 0x75, 0x01, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xe7, 0x81, 0x00];
+const head = (...parts: number[][]) => new Uint8Array(parts.flat());
 
-/** A box whose size is written in the 64-bit field. */
-function largeBox(type: string, body: Uint8Array): Uint8Array {
-  const bytes = new Uint8Array(16 + body.length);
-  const view = new DataView(bytes.buffer);
-  view.setUint32(0, 1);
-  bytes.set([...type].map((c) => c.charCodeAt(0)), 4);
-  view.setBigUint64(8, BigInt(bytes.length));
-  bytes.set(body, 16);
-  return bytes;
-}
-
-const cat = (...parts: Uint8Array[]) => box('____', ...parts).subarray(8);
-const ftyp = box('ftyp', new TextEncoder().encode('isom\0\0\x02\0isomiso2mp41'));
-const mvhd = box('mvhd', new Uint8Array(100));
-const trak = box('trak', box('tkhd', new Uint8Array(84)));
-const webm = new Uint8Array([0x1a, 0x45, 0xdf, 0xa3, 0x9f, 0x42, 0x86, 0x81, 0x01]);
-
-describe('which clips stream into the engine as they arrive', () => {
+describe('the codecs of a WebM clip, from its first bytes', () => {
   it.each([
-    ['WebM', webm, true],
-    ['fragmented MP4 (movie header with mvex, then fragments)', cat(ftyp, box('moov', mvhd, trak, box('mvex', box('trex', new Uint8Array(24)))), box('moof')), true],
-    ['fragmented MP4 after a free box', cat(ftyp, box('free', new Uint8Array(40)), box('moov', mvhd, box('mvex'))), true],
-    ['fragmented MP4 whose ftyp has a 64-bit size', cat(largeBox('ftyp', new Uint8Array(12)), box('moov', mvhd, box('mvex'))), true],
-    ['MP4 written for the web (movie header first, no fragments)', cat(ftyp, box('moov', mvhd, trak), box('mdat', new Uint8Array(64))), false],
-    ['MP4 as a camera writes it (media data first)', cat(ftyp, box('mdat', new Uint8Array(64)), box('moov', mvhd, trak)), false],
-    ['QuickTime with the media data first', cat(box('ftyp', new TextEncoder().encode('qt  \0\0\0\0qt  ')), box('wide'), box('mdat', new Uint8Array(64))), false],
-    ['a movie header cut off before its mvex', cat(ftyp, box('moov', mvhd, box('mvex'))).subarray(0, ftyp.length + 8 + mvhd.length), false],
-    ['a box claiming fewer than 8 bytes', new Uint8Array([0, 0, 0, 4, 0x66, 0x74, 0x79, 0x70, 0, 0, 0, 0]), false],
-    ['nothing', new Uint8Array(0), false],
-    ['text', new TextEncoder().encode('not a video at all, just words'), false],
-  ])('%s: %s', (_name, head, streams) => {
-    expect(streamableHead(head)).toBe(streams);
+    ['VP8 alone', head(ebml, filler, codec('V_VP8'), cluster), ['vp8']],
+    ['VP8 with Opus sound', head(ebml, filler, codec('V_VP8'), filler, codec('A_OPUS'), cluster), ['vp8', 'opus']],
+    ['VP9 with Vorbis sound', head(ebml, codec('V_VP9'), codec('A_VORBIS'), cluster), ['vp9', 'vorbis']],
+    ['two VP8 tracks name the codec once', head(ebml, codec('V_VP8'), codec('V_VP8'), cluster), ['vp8']],
+    // Matroska renamed .webm: MediaSource is not asked about these, the Blob plays them.
+    ['H.264 in a .webm', head(ebml, codec('V_MPEG4/ISO/AVC'), codec('A_OPUS'), cluster), null],
+    ['AAC sound beside VP8', head(ebml, codec('V_VP8'), codec('A_AAC'), cluster), null],
+    ['headers cut off before the first cluster', head(ebml, codec('V_VP8')), null],
+    ['no tracks before the first cluster', head(ebml, filler, cluster), null],
+    ['not WebM', head(ascii('\0\0\0\x20ftypisom'), codec('V_VP8'), cluster), null],
+    ['nothing', head(), null],
+  ])('%s', (_name, bytes, codecs) => {
+    expect(webmTrackCodecs(bytes)).toEqual(codecs);
+  });
+
+  it('a codec name inside the media data after the headers is not taken for a track', () => {
+    expect(webmTrackCodecs(head(ebml, codec('V_VP8'), cluster, codec('A_AAC')))).toEqual(['vp8']);
   });
 });

@@ -2,11 +2,13 @@
 // neither the app's private scheme nor a file path, so the bytes come through
 // `read_asset`. Made into one Blob first, a large clip would start only after
 // every byte had crossed the bridge and the media engine had read the Blob
-// back. Where the engine takes the clip as it comes (WebM, fragmented MP4),
-// it is fed through MediaSource a stretch at a time instead: it starts with
-// its first stretch, and the rest follows while it plays, never far ahead of
-// playback, so the bridge leaves the page free to play. Either way the page
-// holds a single copy: the Blob, or what the SourceBuffer keeps.
+// back. Where the engine takes the clip as it comes (WebM whose codecs
+// MediaSource accepts here), it is fed through MediaSource a stretch at a time
+// instead: it starts with its first stretch, and the rest follows while it
+// plays, never far ahead of playback, so the bridge leaves the page free to
+// play. MP4 and QuickTime as cameras write them (not in fragments) cannot go
+// through MediaSource and keep the Blob. Either way the page holds a single
+// copy: the Blob, or what the SourceBuffer keeps.
 import { tr } from '../../core';
 import { invokeCommand, readAssetWindow } from '../../kit/bridge';
 import { videoMimeType } from './clip-time';
@@ -25,44 +27,43 @@ const keepBehindSeconds = 10;
 /** Stops feeding the element and lets the clip's bytes go. */
 export type ReleaseClip = () => void;
 
-/** The type of the box at `at` and where the next one starts, or null when
- *  the header is cut off or damaged. */
-function boxAt(head: Uint8Array, at: number, end: number): { type: string; next: number } | null {
-  if (at + 8 > end) return null;
-  const view = new DataView(head.buffer, head.byteOffset, head.byteLength);
-  let size = view.getUint32(at);
-  const type = String.fromCharCode(head[at + 4], head[at + 5], head[at + 6], head[at + 7]);
-  if (size === 1) {
-    if (at + 16 > end) return null;
-    const large = view.getBigUint64(at + 8);
-    size = large > BigInt(Number.MAX_SAFE_INTEGER) ? Number.MAX_SAFE_INTEGER : Number(large);
-  } else if (size === 0) {
-    size = Number.MAX_SAFE_INTEGER; // runs to the end of the file
-  }
-  return size < 8 ? null : { type, next: at + size };
-}
+/** What the engine calls each Matroska codec it may take through MediaSource. */
+const webmCodecs: Record<string, string> = { V_VP8: 'vp8', V_VP9: 'vp9', A_VORBIS: 'vorbis', A_OPUS: 'opus' };
+const clusterId = [0x1f, 0x43, 0xb6, 0x75];
 
-/** Whether MediaSource can take the clip as it is, judged from its first
- *  bytes: WebM always; MP4 and QuickTime only when written in fragments (the
- *  movie header announces them with an "mvex" box), which is what the engine's
- *  MP4 byte-stream reader expects. */
-export function streamableHead(head: Uint8Array): boolean {
-  if (head.length >= 4 && head[0] === 0x1a && head[1] === 0x45 && head[2] === 0xdf && head[3] === 0xa3) return true;
-  let at = 0;
-  for (let box = boxAt(head, at, head.length); box; at = box.next, box = boxAt(head, at, head.length)) {
-    if (box.type === 'mdat') return false;
-    if (box.type !== 'moov') continue;
-    const end = Math.min(box.next, head.length);
-    for (let inner = boxAt(head, at + 8, end); inner; inner = boxAt(head, inner.next, end)) {
-      if (inner.type === 'mvex') return true;
+/** The codecs of a WebM clip's tracks as MediaSource names them, read from
+ *  its first bytes (the track headers come before the first cluster), or null
+ *  when the clip is not WebM, a track's codec is one MediaSource is not asked
+ *  about here, or the headers are not all there. */
+export function webmTrackCodecs(head: Uint8Array): string[] | null {
+  if (head.length < 4 || head[0] !== 0x1a || head[1] !== 0x45 || head[2] !== 0xdf || head[3] !== 0xa3) return null;
+  const codecs: string[] = [];
+  for (let at = 4; at + 3 < head.length; at++) {
+    if (head[at] === clusterId[0] && head[at + 1] === clusterId[1] && head[at + 2] === clusterId[2] && head[at + 3] === clusterId[3]) {
+      return codecs.length > 0 ? codecs : null;
     }
-    return false;
+    // A CodecID element: id 0x86, a one-byte size, then the codec's name.
+    if (head[at] !== 0x86 || (head[at + 1] & 0x80) === 0) continue;
+    const length = head[at + 1] & 0x7f;
+    if (length < 3 || at + 2 + length > head.length) continue;
+    const name = String.fromCharCode(...head.subarray(at + 2, at + 2 + length));
+    if (!/^[VAS]_[A-Z0-9/_.-]+$/.test(name)) continue;
+    const codec = webmCodecs[name];
+    if (!codec) return null;
+    if (!codecs.includes(codec)) codecs.push(codec);
+    at += 1 + length;
   }
-  return false;
+  return null; // no cluster yet: the headers may go on
 }
 
-function mediaSourceTakes(type: string): boolean {
-  return typeof MediaSource === 'function' && MediaSource.isTypeSupported(type);
+/** The MediaSource type to feed a clip through, from its first bytes, or
+ *  null when it goes through a Blob. */
+function streamingType(head: Uint8Array): string | null {
+  if (typeof MediaSource !== 'function') return null;
+  const codecs = webmTrackCodecs(head);
+  if (!codecs) return null;
+  const type = `video/webm; codecs="${codecs.join(', ')}"`;
+  return MediaSource.isTypeSupported(type) ? type : null;
 }
 
 async function blobSource(video: HTMLVideoElement, dir: string, rel: string, type: string): Promise<ReleaseClip> {
@@ -160,10 +161,11 @@ export async function attachAssetClip(video: HTMLVideoElement, rel: string): Pro
   const dir = projectFolder().current();
   if (dir === null) throw tr('尚未開啟案子');
   const type = videoMimeType(rel);
-  if (mediaSourceTakes(type)) {
+  if (type === 'video/webm') {
     const first = await readAssetWindow({ dir, rel, offset: 0, length: headBytes });
     const head = new Uint8Array(first.bytes);
-    if (streamableHead(head)) return streamedSource(video, type, { dir, rel }, head, first.total);
+    const streaming = streamingType(head);
+    if (streaming) return streamedSource(video, streaming, { dir, rel }, head, first.total);
   }
   return blobSource(video, dir, rel, type);
 }
