@@ -139,9 +139,27 @@ it('a 150 MB clip plays in place, and its bytes are held once and let go when it
     project,
     clipBytes,
   );
+  // With NUV_BENCH_BLOB=1, the naive way too: the whole clip read into one
+  // Blob and played from it (minutes on a busy machine, so on demand).
+  const blobBaselineMs =
+    process.env.NUV_BENCH_BLOB === '1'
+      ? await nuv.run<number | null>(
+          `const started = performance.now();
+           let bytes = await __NUV_HOST__.invoke('read_asset', { dir: args[0], rel: 'assets/big.webm' });
+           const url = URL.createObjectURL(new Blob([bytes], { type: 'video/webm' })); bytes = null;
+           const v = document.createElement('video'); v.muted = true; v.preload = 'auto'; v.src = url; document.body.appendChild(v); v.play().catch(() => {});
+           const until = performance.now() + 360000;
+           while (v.readyState < 2 && !v.error && performance.now() < until) await new Promise((r) => setTimeout(r, 100));
+           const took = v.readyState >= 2 ? Math.round(performance.now() - started) : null;
+           v.pause(); v.removeAttribute('src'); v.load(); v.remove(); URL.revokeObjectURL(url);
+           return took;`,
+          project,
+        )
+      : undefined;
   const figures = {
     loadedAfterMs,
     readFloorMs,
+    blobBaselineMs,
     ratioToReadFloor: Number((loadedAfterMs / readFloorMs).toFixed(3)),
     playback,
     poster,
