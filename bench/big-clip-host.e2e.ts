@@ -1,7 +1,10 @@
 // A large reference clip (150 MB) plays in place in the real window. The page
-// reads the clip through the host and plays it from a blob: URL; the test
-// watches the web process's memory before, during and after playing, so a
-// page that kept a second copy of the bytes (or never let them go) shows up.
+// reads the clip through the host and plays it from a blob: URL (a
+// MediaSource fed while the bytes arrive); the test watches the web process's
+// memory before, during and after playing, so a page that kept a second copy
+// of the bytes (or never let them go) shows up. The time from the click to a
+// playable clip is set against the time to just read the same bytes through
+// `read_asset` in the same run.
 import { execFileSync } from 'node:child_process';
 import { appendFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -100,6 +103,7 @@ it('a 150 MB clip plays in place, and its bytes are held once and let go when it
   const before = memoryOf(web);
   const networkBefore = network ? memoryOf(network) : null;
 
+  const loadBefore = readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
   const itemId = await nuv.run<string>(`return __nuvDebug.store.get().refPages.tone[0].id;`);
   await nuv.click(`[data-refplay="${itemId}"]`);
   const started = Date.now();
@@ -126,7 +130,44 @@ it('a 150 MB clip plays in place, and its bytes are held once and let go when it
   const networkAfter = network ? memoryOf(network) : null;
 
   const poster = await nuv.run<boolean>(`return !!__nuvDebug.store.get().refPages.tone[0].imageRef;`);
-  const figures = { loadedAfterMs, playback, poster, clipMB: Math.round(clipBytes / MB), web: { before, playing, after }, network: { before: networkBefore, playing: networkPlaying, after: networkAfter } };
+  // The floor: the same bytes read whole through `read_asset` in this run,
+  // after the memory figures so the read buffer does not blur them.
+  await nuv.setScriptTimeout(400_000);
+  const readFloorMs = await nuv.run<number>(
+    `const started = performance.now(); let bytes = await __NUV_HOST__.invoke('read_asset', { dir: args[0], rel: 'assets/big.webm' });
+     if (bytes.byteLength !== args[1]) throw 'short read'; bytes = null; return Math.round(performance.now() - started);`,
+    project,
+    clipBytes,
+  );
+  // With NUV_BENCH_BLOB=1, the naive way too: the whole clip read into one
+  // Blob and played from it (minutes on a busy machine, so on demand).
+  const blobBaselineMs =
+    process.env.NUV_BENCH_BLOB === '1'
+      ? await nuv.run<number | null>(
+          `const started = performance.now();
+           let bytes = await __NUV_HOST__.invoke('read_asset', { dir: args[0], rel: 'assets/big.webm' });
+           const url = URL.createObjectURL(new Blob([bytes], { type: 'video/webm' })); bytes = null;
+           const v = document.createElement('video'); v.muted = true; v.preload = 'auto'; v.src = url; document.body.appendChild(v); v.play().catch(() => {});
+           const until = performance.now() + 360000;
+           while (v.readyState < 2 && !v.error && performance.now() < until) await new Promise((r) => setTimeout(r, 100));
+           const took = v.readyState >= 2 ? Math.round(performance.now() - started) : null;
+           v.pause(); v.removeAttribute('src'); v.load(); v.remove(); URL.revokeObjectURL(url);
+           return took;`,
+          project,
+        )
+      : undefined;
+  const figures = {
+    loadedAfterMs,
+    readFloorMs,
+    blobBaselineMs,
+    ratioToReadFloor: Number((loadedAfterMs / readFloorMs).toFixed(3)),
+    playback,
+    poster,
+    clipMB: Math.round(clipBytes / MB),
+    load: { before: loadBefore, after: readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ') },
+    web: { before, playing, after },
+    network: { before: networkBefore, playing: networkPlaying, after: networkAfter },
+  };
   console.error(`[big clip] ${JSON.stringify(figures)}`);
   writeFileSync(join(work, 'figures.json'), JSON.stringify(figures));
   expect(playback.src).toBe('blob:');

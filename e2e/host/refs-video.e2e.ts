@@ -163,19 +163,24 @@ describe('reference videos in the real window', () => {
     await nuv.waitFor(`return document.querySelector('[data-refplay="${itemId}"]') && document.querySelector('[data-refplay="${itemId}"]').textContent === '▶'`);
   }, 60_000);
 
-  it('plays the clip in place from a blob: URL and stops at the trim end', async () => {
+  /** Plays item `id` in place and checks that it began at the in point and
+   *  paused at the out point; gives whether its bytes came as one Blob (the
+   *  URL then reads back as a file) rather than through MediaSource. */
+  async function playsWithinTrim(id: string, range: { start: number; end: number }): Promise<{ wholeBlob: boolean }> {
     await nuv.run(
       `window.__seen = [];
-       document.addEventListener('timeupdate', (e) => window.__seen.push(e.target.currentTime), true);
+       if (!window.__watching) document.addEventListener('timeupdate', (e) => window.__seen.push(e.target.currentTime), true);
+       window.__watching = true;
        return true;`,
     );
-    await nuv.click(`[data-refplay="${itemId}"]`);
-    const src = await nuv.waitFor<string>(`const v = document.querySelector('[data-refimg="${itemId}"].playing video'); return v && v.src;`, 15_000);
+    await nuv.click(`[data-refplay="${id}"]`);
+    const src = await nuv.waitFor<string>(`const v = document.querySelector('[data-refimg="${id}"].playing video'); return v && v.src;`, 15_000);
     expect(src.startsWith('blob:')).toBe(true);
-    expect(await nuv.run(`return !!document.querySelector('[data-refimg="${itemId}"] .vstop');`)).toBe(true);
+    expect(await nuv.run(`return !!document.querySelector('[data-refimg="${id}"] .vstop');`)).toBe(true);
+    const wholeBlob = await nuv.run<boolean>(`return fetch(arguments[0]).then(() => true, () => false);`, src);
     const end = await nuv
       .waitFor<number>(
-        `const v = document.querySelector('[data-refimg="${itemId}"] video'); return v && v.paused && v.currentTime > ${trim.start} ? v.currentTime : 0;`,
+        `const v = document.querySelector('[data-refimg="${id}"] video'); return v && v.paused && v.currentTime > ${range.start} ? v.currentTime : 0;`,
         20_000,
       )
       .catch(async (error) => {
@@ -185,16 +190,22 @@ describe('reference videos in the real window', () => {
         throw new Error(`${String(error)} — video ${JSON.stringify(state)}`);
       });
     const seen = await nuv.run<number[]>(`return window.__seen;`);
-    expect(end).toBeGreaterThan(trim.end - 0.35);
-    expect(end).toBeLessThan(trim.end + 0.1);
+    expect(end).toBeGreaterThan(range.end - 0.35);
+    expect(end).toBeLessThan(range.end + 0.1);
     // It began at the in point, not at the start of the file.
-    expect(Math.min(...seen.filter((t) => t > 0))).toBeGreaterThanOrEqual(trim.start - 0.05);
+    expect(Math.min(...seen.filter((t) => t > 0))).toBeGreaterThanOrEqual(range.start - 0.05);
 
     // Stop: the slot shows the poster again and the clip's bytes are let go.
-    await nuv.click(`[data-refimg="${itemId}"] .vstop`);
-    await nuv.waitFor(`return !document.querySelector('#refpage-area video') && document.querySelector('[data-refimg="${itemId}"] img')`);
+    await nuv.click(`[data-refimg="${id}"] .vstop`);
+    await nuv.waitFor(`return !document.querySelector('#refpage-area video') && document.querySelector('[data-refimg="${id}"] img')`);
     const released = await nuv.run<boolean>(`return fetch(arguments[0]).then(() => false, () => true);`, src);
     expect(released).toBe(true);
+    return { wholeBlob };
+  }
+
+  it('plays the clip in place from a blob: URL and stops at the trim end', async () => {
+    // Opus sound is not taken by this engine's MediaSource: the clip plays from one Blob.
+    expect(await playsWithinTrim(itemId, trim)).toEqual({ wholeBlob: true });
   }, 60_000);
 
   it('a portrait clip without sound from "+ Local video" on the talent page, untrimmed', async () => {
@@ -219,6 +230,19 @@ describe('reference videos in the real window', () => {
     expect(log.find((entry) => entry.title === 'Choose an image or video')).toMatchObject({
       filters: [{ name: 'Images or video', extensions: ['jpg', 'jpeg', 'png', 'gif', 'webp', 'heic', 'bmp', 'tif', 'tiff', 'mp4', 'mov', 'm4v', 'webm'] }],
     });
+  }, 60_000);
+
+  it('a clip without sound streams in through MediaSource and keeps its trim range', async () => {
+    // The portrait clip above (VP8 only): given a range, it plays within it
+    // while its bytes come a stretch at a time.
+    const actorId = await nuv.run<string>(`return __nuvDebug.store.get().refPages.actor.at(-1).id;`);
+    await nuv.run(
+      `const s = __nuvDebug.store; const item = s.get().refPages.actor.at(-1);
+       s.setRefVideoFile('actor', item.id, item.videoFile, item.imageRef, 0.8, 2.2);
+       return true;`,
+    );
+    await nuv.waitFor(`return document.querySelector('[data-refplay="${actorId}"]')`);
+    expect(await playsWithinTrim(actorId, { start: 0.8, end: 2.2 })).toEqual({ wholeBlob: false });
   }, 60_000);
 
   it('a project opened with a clip but no picture gets its poster', async () => {

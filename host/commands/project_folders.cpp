@@ -286,6 +286,15 @@ Result<Bytes> read_asset(const ReadAssetArgs& args) {
   return bytes;
 }
 
+Result<AssetWindow> read_asset_window(const ReadAssetWindowArgs& args) {
+  const auto inside = join_inside(args.dir, args.rel);
+  if (!inside) return fail(read_failed(fs::path(args.dir) / args.rel, "path leaves the project folder"));
+  AssetWindow window;
+  if (const int error = read_file_window(*inside, args.offset, args.length, window.bytes, window.total); error != 0)
+    return fail(read_failed(*inside, os_reason(error)));
+  return window;
+}
+
 Result<Bytes> read_file(const ReadFileArgs& args) {
   auto bytes = read_file_bytes(args.path);
   if (!bytes) return fail("讀取 " + args.path + " 失敗：" + bytes.error());

@@ -27,6 +27,9 @@ struct ListProjectsArgs { std::string parent; };
 struct MoveDirArgs { std::string src; std::string dst; };
 struct ImportAssetArgs { std::string dir; std::string src; };
 struct ReadAssetArgs { std::string dir; std::string rel; };
+struct ReadAssetWindowArgs { std::string dir; std::string rel; std::uint64_t offset; std::uint64_t length; };
+/** A stretch of an asset and the asset's whole size. */
+struct AssetWindow { Bytes bytes; std::uint64_t total = 0; };
 struct ReadFileArgs { std::string path; };
 struct SaveFileArgs { std::string path; std::string b64; };
 struct OpenPathArgs { std::string path; };
@@ -39,6 +42,8 @@ Result<std::vector<ProjectEntry>> list_projects(const ListProjectsArgs&);
 Result<bool> move_dir(const MoveDirArgs&);
 Result<std::string> import_asset(const ImportAssetArgs&);
 Result<Bytes> read_asset(const ReadAssetArgs&);
+/** `read_asset` a stretch at a time, for a player that starts before the whole clip has come. */
+Result<AssetWindow> read_asset_window(const ReadAssetWindowArgs&);
 Result<Bytes> read_file(const ReadFileArgs&);
 Status save_file(const SaveFileArgs&);
 Status open_path(const OpenPathArgs&, Opener&);

@@ -145,7 +145,10 @@ std::string bridge_script(const std::string& token) {
     } catch (error) {
       throw String(error);
     }
-    if (response.headers.get('X-Nuv-Answer') === 'bytes') return readBytes(response);
+    const answer = response.headers.get('X-Nuv-Answer');
+    // A stretch of an asset comes with the asset's whole size.
+    if (answer === 'bytes' && kind === 'window') return { total: Number(response.headers.get('X-Nuv-Size')), bytes: await readBytes(response) };
+    if (answer === 'bytes') return readBytes(response);
     if (!response.ok) throw await response.text();
     return response.json();
   };
@@ -154,6 +157,7 @@ std::string bridge_script(const std::string& token) {
       invoke: (name, args) => call('cmd', name, args),
       shell: (name, args) => call('shell', name, args),
       invokeBody: (name, body) => call('cmd', name, undefined, body),
+      readAssetWindow: (args) => call('window', 'read_asset', args),
     }),
     enumerable: false, configurable: false, writable: false,
   });

@@ -1,8 +1,10 @@
 #include "fs_util.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -65,6 +67,31 @@ Result<Bytes> read_file_bytes(const std::filesystem::path& path) {
 }
 
 int read_file_into(const std::filesystem::path& path, std::string& buffer) { return read_all(path, buffer); }
+
+int read_file_window(const std::filesystem::path& path, std::uint64_t offset, std::uint64_t length, Bytes& out,
+                     std::uint64_t& total) {
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) return errno;
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return errno;
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  if (!S_ISREG(info.st_mode)) return EINVAL;
+  total = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+  const std::uint64_t wanted = offset >= total ? 0 : std::min(length, total - offset);
+  out.resize(static_cast<std::size_t>(wanted));
+  std::size_t filled = 0;
+  while (filled < out.size()) {
+    const ssize_t n = ::pread(file.get(), out.data() + filled, out.size() - filled, static_cast<off_t>(offset + filled));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) break;  // the file shrank while read
+    filled += static_cast<std::size_t>(n);
+  }
+  out.resize(filled);
+  return 0;
+}
 
 int copy_file_contents(const std::filesystem::path& from, const std::filesystem::path& to) {
   Descriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));

@@ -26,6 +26,10 @@ Result<Bytes> read_file_bytes(const std::filesystem::path& path);
 
 /** Reads the whole file into `buffer`, reusing its storage. Answers 0 or an errno value. */
 int read_file_into(const std::filesystem::path& path, std::string& buffer);
+/** Up to `length` bytes of a regular file from `offset` into `out` (fewer at
+ *  its end, none past it), and the file's whole size into `total`. */
+int read_file_window(const std::filesystem::path& path, std::uint64_t offset, std::uint64_t length, Bytes& out,
+                     std::uint64_t& total);
 
 /**
  * Copies a regular file's bytes and permission bits to `to`, replacing a file

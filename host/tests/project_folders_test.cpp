@@ -475,6 +475,44 @@ TEST(ReadAsset, ANameFromADocumentCannotReachOutsideTheProject) {
   }
 }
 
+TEST(ReadAssetWindow, AnswersTheAskedStretchAndTheWholeSize) {
+  ScratchFolder folder;
+  std::string clip;
+  for (int i = 0; i < 1000; ++i) clip += static_cast<char>(i % 251);
+  write_text(folder / "assets" / "clip.webm", clip);
+  const std::string dir = folder.path().string();
+  struct Case {
+    std::uint64_t offset, length;
+    std::string expected;
+  };
+  for (const Case& c : std::vector<Case>{
+           {0, 10, clip.substr(0, 10)},            // the head
+           {500, 100, clip.substr(500, 100)},      // the middle
+           {990, 100, clip.substr(990)},           // cut short at the end
+           {1000, 100, ""},                        // at the end: nothing
+           {5000, 100, ""},                        // past the end: nothing
+           {0, 1 << 20, clip},                     // more than there is
+       }) {
+    const auto window = read_asset_window({dir, "assets/clip.webm", c.offset, c.length});
+    ASSERT_TRUE(window.ok()) << window.error();
+    EXPECT_EQ(std::string(window->bytes.begin(), window->bytes.end()), c.expected) << c.offset << "+" << c.length;
+    EXPECT_EQ(window->total, clip.size());
+  }
+}
+
+TEST(ReadAssetWindow, RefusesWhatReadAssetRefuses) {
+  ScratchFolder folder;
+  write_text(folder / "secret.txt", "private");
+  fs::create_directories(folder / "project" / "assets" / "folder");
+  const std::string dir = (folder / "project").string();
+  for (const std::string& rel : std::vector<std::string>{"../secret.txt", (folder / "secret.txt").string(), "assets/gone.webm", "assets/folder"}) {
+    const auto window = read_asset_window({dir, rel, 0, 100});
+    ASSERT_FALSE(window.ok()) << rel;
+    EXPECT_EQ(window.error().rfind("讀取 ", 0), 0u) << window.error();
+    EXPECT_EQ(window.error().find("private"), std::string::npos);
+  }
+}
+
 TEST(ReadFile, AnswersBytesIncludingNoneForAnEmptyFile) {
   ScratchFolder folder;
   write_text(folder / "empty", "");

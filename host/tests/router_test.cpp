@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 
@@ -9,6 +13,8 @@
 
 namespace nuv {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string text_of(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
@@ -175,8 +181,38 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"unknown_directory", "/__bridge/shell/resolve_dir", R"({"directory":99})", 500, "99"},
         RouteCase{"local_address_refused", "/__bridge/shell/open_url", R"({"url":"file:///etc/passwd","with":null})",
                   500, "refused to open file:///etc/passwd"},
-        RouteCase{"not_a_bridge_path", "/__bridge/other/read_file", "{}", 404, "not found"}),
+        RouteCase{"not_a_bridge_path", "/__bridge/other/read_file", "{}", 404, "not found"},
+        // Stretches of an asset: the same checks and texts as read_asset.
+        RouteCase{"window_not_json", "/__bridge/window/read_asset", "{", 400, "`read_asset`: not JSON"},
+        RouteCase{"window_needs_an_offset", "/__bridge/window/read_asset", R"({"dir":"/p","rel":"assets/a.webm","length":10})",
+                  400, "`offset`"},
+        RouteCase{"window_offset_must_be_whole", "/__bridge/window/read_asset",
+                  R"({"dir":"/p","rel":"assets/a.webm","offset":-1,"length":10})", 400, "`offset`"},
+        RouteCase{"window_outside_the_project", "/__bridge/window/read_asset",
+                  R"({"dir":"/proc","rel":"../etc/hostname","offset":0,"length":10})", 500, "讀取 "},
+        RouteCase{"window_of_another_command", "/__bridge/window/read_file", R"({"path":"/etc/hostname"})", 404,
+                  "not found"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Routing, AStretchOfAnAssetComesAsBytesWithTheWholeSize) {
+  const fs::path dir = fs::temp_directory_path() / ("nuv-window-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "assets");
+  {
+    std::ofstream clip(dir / "assets" / "a.webm", std::ios::binary);
+    clip << "0123456789";
+  }
+  const std::string body = R"({"dir":")" + dir.string() + R"(","rel":"assets/a.webm","offset":4,"length":3})";
+  const auto answer = route("/__bridge/window/read_asset", body);
+  fs::remove_all(dir);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->status, 200) << text_of(answer->data);
+  EXPECT_EQ(text_of(answer->data), "456");
+  const auto headers = headers_of(*answer);
+  EXPECT_EQ(headers.at(kAnswerHeader), "bytes");
+  EXPECT_EQ(headers.at("X-Nuv-Size"), "10");
+  EXPECT_TRUE(Router::is_bridge_path("/__bridge/window/read_asset"));
+  EXPECT_FALSE(Router::is_bridge_path("/__bridge/window/read_file"));
+}
 
 TEST_F(Routing, OpenUrlGoesToThePassedOpenerOnlyForWebAddresses) {
   ASSERT_EQ(route("/__bridge/shell/open_url", R"({"url":"HTTPS://example.com/a","with":null})")->status, 200);

@@ -11,6 +11,22 @@ export interface HostBridge {
   /** Runs a host command whose arguments the page has already written as
    *  JSON, so a body of many megabytes is never made in one piece. */
   invokeBody?(name: string, body: Uint8Array): Promise<unknown>;
+  /** `read_asset` of a stretch of the asset, with the asset's whole size. */
+  readAssetWindow?(args: AssetWindowArgs): Promise<AssetWindow>;
+}
+
+export interface AssetWindowArgs {
+  dir: string;
+  rel: string;
+  offset: number;
+  length: number;
+}
+
+export interface AssetWindow {
+  /** The asset's whole size in bytes. */
+  total: number;
+  /** Up to the asked length from the asked offset; fewer at the end, none past it. */
+  bytes: ArrayBuffer;
 }
 
 declare global {
@@ -54,6 +70,16 @@ export async function invokeCommandBody<T = unknown>(name: string, body: Uint8Ar
   if (bridge.invokeBody) return (await bridge.invokeBody(name, body)) as T;
   // A bridge without ready-made bodies still gets the same arguments.
   return (await bridge.invoke(name, JSON.parse(new TextDecoder().decode(body)))) as T;
+}
+
+/** A stretch of a project asset, so a player can start before the whole file
+ *  has crossed the bridge. A bridge without stretches reads the asset whole. */
+export async function readAssetWindow(args: AssetWindowArgs): Promise<AssetWindow> {
+  const bridge = globalThis.__NUV_HOST__;
+  if (!bridge) throw OUTSIDE_HOST;
+  if (bridge.readAssetWindow) return bridge.readAssetWindow(args);
+  const whole = (await bridge.invoke('read_asset', { dir: args.dir, rel: args.rel })) as ArrayBuffer;
+  return { total: whole.byteLength, bytes: whole.slice(args.offset, args.offset + args.length) };
 }
 
 function dialog(kind: 'dialog_open' | 'dialog_save', options: DialogOptions): Promise<string | null> {

@@ -1,8 +1,8 @@
 // Project videos in the page. The web view cannot play the app's private
-// scheme in a video element, so a clip is read through the host and played
-// from a blob: URL. The bytes go straight into the Blob and the read buffer is
-// let go at once: the page holds one copy of a clip, inside the blob store,
-// and that copy goes when the URL is revoked.
+// scheme in a video element, so a clip is read through the host: streamed
+// into the element where the engine can take it as it comes, else made into
+// one Blob (see source.ts). The page holds one copy of a clip, and that copy
+// goes when playback stops.
 import { tr, trFormat } from '../../core';
 import { invokeCommand } from '../../kit/bridge';
 import { shownError } from '../../kit/errors';
@@ -10,6 +10,7 @@ import { html, setHtml } from '../../kit/html';
 import { captureVideoFrame } from './capture';
 import { videoMimeType, type TrimRange } from './clip-time';
 import { projectFolder } from './folder';
+import { attachAssetClip, type ReleaseClip } from './source';
 
 /** Playback pauses this close to the out point. */
 const stopBeforeEnd = 0.05;
@@ -24,20 +25,17 @@ async function assetBlob(rel: string): Promise<Blob> {
   return new Blob([await invokeCommand<ArrayBuffer>('read_asset', { dir, rel })], { type: videoMimeType(rel) });
 }
 
-/** A temporary URL of a project asset; the caller revokes it. */
+/** A temporary URL of a project asset, for more than one element in turn
+ *  (the trim dialog, then the poster); the caller revokes it. */
 export async function assetObjectUrl(rel: string): Promise<string> {
   return URL.createObjectURL(await assetBlob(rel));
 }
 
 export async function posterForAssetVideo(rel: string): Promise<string | null> {
-  let url: string | null = null;
   try {
-    url = await assetObjectUrl(rel);
-    return await captureVideoFrame(url);
+    return await captureVideoFrame((video) => attachAssetClip(video, rel));
   } catch {
     return null;
-  } finally {
-    if (url) URL.revokeObjectURL(url);
   }
 }
 
@@ -48,15 +46,6 @@ export type StopVideo = () => void;
 /** Plays a project video inside `container`; gives the action that stops it
  *  and lets its bytes go, or null when the video could not be read. */
 export async function playAssetVideo(container: HTMLElement, rel: string, trim?: TrimRange | null): Promise<StopVideo | null> {
-  let url: string;
-  try {
-    url = await assetObjectUrl(rel);
-  } catch (error) {
-    setHtml(container, html`<div class="thumb-add">${trFormat('影片載入失敗：{err}', { err: shownError(error) })}</div>`);
-    return null;
-  }
-  container.replaceChildren();
-  container.classList.add('playing');
   const video = document.createElement('video');
   video.controls = true;
   video.playsInline = true;
@@ -100,8 +89,15 @@ export async function playAssetVideo(container: HTMLElement, rel: string, trim?:
       if (video.currentTime >= trim.end - restartNearEnd || video.currentTime < trim.start - restartNearEnd) video.currentTime = trim.start;
     });
   }
-  video.src = url;
-  container.appendChild(video);
+  let release: ReleaseClip;
+  try {
+    release = await attachAssetClip(video, rel);
+  } catch (error) {
+    setHtml(container, html`<div class="thumb-add">${trFormat('影片載入失敗：{err}', { err: shownError(error) })}</div>`);
+    return null;
+  }
+  container.replaceChildren(video);
+  container.classList.add('playing');
   let stopped = false;
   let retried = false;
   const playMuted = () => {
@@ -139,6 +135,6 @@ export async function playAssetVideo(container: HTMLElement, rel: string, trim?:
     video.removeAttribute('src');
     // Reloading without a source releases the decoder and the stream.
     video.load();
-    URL.revokeObjectURL(url);
+    release();
   };
 }

@@ -29,21 +29,27 @@ function drawPoster(video: HTMLVideoElement): string {
   }
 }
 
+/** Gives a video element its source; the answer lets the source go. */
+export type ClipLoader = (video: HTMLVideoElement) => Promise<() => void>;
+
 /** A JPEG `data:` URL of the frame at `time` (the default poster time when
- *  absent), or null when the video cannot be read in time. */
-export function captureVideoFrame(url: string, time?: number): Promise<string | null> {
+ *  absent), or null when the video cannot be read in time. The clip is a URL,
+ *  or a loader that gives the element its source. */
+export function captureVideoFrame(source: string | ClipLoader, time?: number): Promise<string | null> {
   return new Promise((resolve) => {
     const video = document.createElement('video') as FrameCallbackVideo;
     video.muted = true;
     video.playsInline = true;
     video.preload = 'auto';
     let done = false;
+    let release: (() => void) | null = null;
     const finish = (poster: string | null) => {
       if (done) return;
       done = true;
       clearTimeout(giveUp);
       video.removeAttribute('src');
       video.load();
+      release?.();
       resolve(poster);
     };
     const giveUp = setTimeout(() => finish(null), giveUpMs);
@@ -68,6 +74,16 @@ export function captureVideoFrame(url: string, time?: number): Promise<string | 
       );
       video.currentTime = at;
     });
-    video.src = url;
+    if (typeof source === 'string') {
+      video.src = source;
+      return;
+    }
+    source(video).then(
+      (letGo) => {
+        if (done) letGo();
+        else release = letGo;
+      },
+      () => finish(null),
+    );
   });
 }
