@@ -55,35 +55,50 @@ function nextTask(): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, 0));
 }
 
-/** The `save_project` arguments for a document, written as JSON and UTF-8
- *  in slices between which the page answers keys and paints: a project of a
- *  few hundred frames is tens of megabytes of text, and made in one go it
- *  would freeze typing for seconds at every autosave. The text is that of
- *  `savedForm`, piece for piece. */
-async function saveProjectBody(dir: string, project: Project): Promise<Uint8Array> {
-  const encoder = new TextEncoder();
-  const chunks: Uint8Array[] = [encoder.encode(`{"dir":${JSON.stringify(dir)},"contents":"`)];
-  let sliceStart = performance.now();
-  const slice = async () => {
-    if (performance.now() - sliceStart < writeSliceMs) return;
-    await nextTask();
-    sliceStart = performance.now();
-  };
-  for (const piece of documentJsonPieces(project)) {
-    chunks.push(encoder.encode(escapedJsonPiece(piece)));
-    await slice();
-  }
-  chunks.push(encoder.encode('"}'));
-  let size = 0;
-  for (const chunk of chunks) size += chunk.length;
-  const body = new Uint8Array(size);
+/** About how much of the arguments goes to the host at a time. */
+const pieceBytes = 1 << 20;
+
+function joined(chunks: Uint8Array[], size: number): Uint8Array {
+  if (chunks.length === 1) return chunks[0];
+  const out = new Uint8Array(size);
   let at = 0;
   for (const chunk of chunks) {
-    body.set(chunk, at);
+    out.set(chunk, at);
     at += chunk.length;
-    await slice();
   }
-  return body;
+  return out;
+}
+
+/** The `save_project` arguments for a document, written as JSON and UTF-8
+ *  in slices between which the page answers keys and paints, and handed out
+ *  a megabyte or so at a time while the host takes the earlier ones: a
+ *  project of a few hundred frames is tens of megabytes of text, which made
+ *  or sent in one go would freeze typing at every autosave, and held whole
+ *  would double the page's memory while it is written. Joined, the pieces are
+ *  the arguments with the text of `savedForm` as `contents`. */
+export async function* saveProjectBody(dir: string, project: Project): AsyncGenerator<Uint8Array, void, undefined> {
+  const encoder = new TextEncoder();
+  let held: Uint8Array[] = [encoder.encode(`{"dir":${JSON.stringify(dir)},"contents":"`)];
+  let heldBytes = held[0].length;
+  let sliceStart = performance.now();
+  for (const piece of documentJsonPieces(project)) {
+    const bytes = encoder.encode(escapedJsonPiece(piece));
+    held.push(bytes);
+    heldBytes += bytes.length;
+    if (heldBytes >= pieceBytes) {
+      const out = joined(held, heldBytes);
+      held = [];
+      heldBytes = 0;
+      yield out;
+      sliceStart = performance.now();
+    } else if (performance.now() - sliceStart >= writeSliceMs) {
+      await nextTask();
+      sliceStart = performance.now();
+    }
+  }
+  const tail = encoder.encode('"}');
+  held.push(tail);
+  yield joined(held, heldBytes + tail.length);
 }
 
 /** Writes the document as it is now into the open folder. Later edits are
@@ -92,7 +107,7 @@ async function saveProjectBody(dir: string, project: Project): Promise<Uint8Arra
  *  can never leave half of itself in the file. */
 async function writeOpenProject(dir: string, store: ProjectStore): Promise<void> {
   const snapshot = store.clone(store.get());
-  await invokeCommandBody('save_project', await saveProjectBody(dir, snapshot));
+  await invokeCommandBody('save_project', saveProjectBody(dir, snapshot));
 }
 
 /** Reads a folder's document (not yet normalised) and makes the folder the open one. */
