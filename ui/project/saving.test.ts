@@ -30,8 +30,8 @@ describe('the save_project arguments in pieces', () => {
     const pieces = await collect(saveProjectBody('/home/me/Film "1"', project));
     expect(pieces.length).toBeGreaterThanOrEqual(atLeast);
     expect(text(pieces)).toBe(JSON.stringify({ dir: '/home/me/Film "1"', contents: JSON.stringify(project, null, 2) }));
-    // No piece holds more than a megabyte beyond one part of the document.
-    for (const piece of pieces) expect(piece.length).toBeLessThan(2 * 1048576);
+    // A megabyte at most, whatever the size of one part of the document.
+    for (const piece of pieces) expect(piece.length).toBeLessThanOrEqual(1048576);
   });
 });
 

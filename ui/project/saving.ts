@@ -55,50 +55,43 @@ function nextTask(): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, 0));
 }
 
-/** About how much of the arguments goes to the host at a time. */
+/** How much of the arguments goes to the host at a time. */
 const pieceBytes = 1 << 20;
-
-function joined(chunks: Uint8Array[], size: number): Uint8Array {
-  if (chunks.length === 1) return chunks[0];
-  const out = new Uint8Array(size);
-  let at = 0;
-  for (const chunk of chunks) {
-    out.set(chunk, at);
-    at += chunk.length;
-  }
-  return out;
-}
 
 /** The `save_project` arguments for a document, written as JSON and UTF-8
  *  in slices between which the page answers keys and paints, and handed out
- *  a megabyte or so at a time while the host takes the earlier ones: a
- *  project of a few hundred frames is tens of megabytes of text, which made
- *  or sent in one go would freeze typing at every autosave, and held whole
- *  would double the page's memory while it is written. Joined, the pieces are
- *  the arguments with the text of `savedForm` as `contents`. */
+ *  a megabyte at a time while the host takes the earlier ones: a project of
+ *  a few hundred frames is tens of megabytes of text, which made or sent in
+ *  one go would freeze typing at every autosave, and held whole would add
+ *  that much to the page's memory at every write. The text is encoded
+ *  straight into the piece being filled. Joined, the pieces are the
+ *  arguments with the text of `savedForm` as `contents`. */
 export async function* saveProjectBody(dir: string, project: Project): AsyncGenerator<Uint8Array, void, undefined> {
   const encoder = new TextEncoder();
-  let held: Uint8Array[] = [encoder.encode(`{"dir":${JSON.stringify(dir)},"contents":"`)];
-  let heldBytes = held[0].length;
+  let piece = new Uint8Array(pieceBytes);
+  let used = 0;
   let sliceStart = performance.now();
-  for (const piece of documentJsonPieces(project)) {
-    const bytes = encoder.encode(escapedJsonPiece(piece));
-    held.push(bytes);
-    heldBytes += bytes.length;
-    if (heldBytes >= pieceBytes) {
-      const out = joined(held, heldBytes);
-      held = [];
-      heldBytes = 0;
-      yield out;
+  async function* write(text: string): AsyncGenerator<Uint8Array, void, undefined> {
+    for (;;) {
+      const { read, written } = encoder.encodeInto(text, piece.subarray(used));
+      used += written;
+      if (read === text.length) break;
+      // Full (a character of several bytes may leave a few bytes unused).
+      text = text.slice(read);
+      yield piece.subarray(0, used);
+      piece = new Uint8Array(pieceBytes);
+      used = 0;
       sliceStart = performance.now();
-    } else if (performance.now() - sliceStart >= writeSliceMs) {
+    }
+    if (performance.now() - sliceStart >= writeSliceMs) {
       await nextTask();
       sliceStart = performance.now();
     }
   }
-  const tail = encoder.encode('"}');
-  held.push(tail);
-  yield joined(held, heldBytes + tail.length);
+  yield* write(`{"dir":${JSON.stringify(dir)},"contents":"`);
+  for (const part of documentJsonPieces(project)) yield* write(escapedJsonPiece(part));
+  yield* write('"}');
+  yield piece.subarray(0, used);
 }
 
 /** Writes the document as it is now into the open folder. Later edits are
