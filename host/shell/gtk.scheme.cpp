@@ -163,7 +163,9 @@ std::string bridge_script(const std::string& token) {
         const sent = held;
         held = null;
         const response = await post('/__bridge/upload/' + id + '/' + at, sent);
-        if (!response.ok) throw await response.text();
+        // Read to its end, so the load (and the copy of the piece it holds) ends now, not at the next collection.
+        const text = await response.text();
+        if (!response.ok) throw text;
         at += sent.byteLength;
       }
       held = bytes;
