@@ -89,6 +89,9 @@ export async function main(args: string[]): Promise<void> {
   );
   console.log(`open ${count} cuts (${fileMb.toFixed(1)} MB) to the rendered board: ${openMs.toFixed(0)} ms; JSON.parse of the same text ${parseMs.toFixed(0)} ms; ratio ${(openMs / parseMs).toFixed(2)}×`);
 
+  await new Promise((r) => setTimeout(r, 3000));
+  const openRss = webProcessRssMb();
+
   // The autosave: a heartbeat of zero-delay timers records the longest gap
   // from the moment the write starts (800 ms after the edit) until it is on disk.
   const before = statSync(join(dir, 'project.json')).mtimeMs;
@@ -132,7 +135,7 @@ export async function main(args: string[]): Promise<void> {
   const memory = memoryOf(pids);
   const webRss = webProcessRssMb();
   const floor = await blankPageFloor();
-  console.log(`memory with it open: web process RSS ${webRss.toFixed(0)} MB; PSS over ${pids.length} processes ${memory.pssMb.toFixed(0)} MB` + (floor ? `, ${(memory.pssMb - floor.pssMb).toFixed(0)} MB above the engine's blank page (${floor.pssMb.toFixed(0)} MB)` : ''));
+  console.log(`memory with it open: web process RSS ${webRss.toFixed(0)} MB (${openRss.toFixed(0)} MB before the autosave); PSS over ${pids.length} processes ${memory.pssMb.toFixed(0)} MB` + (floor ? `, ${(memory.pssMb - floor.pssMb).toFixed(0)} MB above the engine's blank page (${floor.pssMb.toFixed(0)} MB)` : ''));
   await nuv.end();
   rmSync(work, { recursive: true, force: true });
 }
