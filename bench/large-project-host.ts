@@ -126,6 +126,9 @@ export async function main(args: string[]): Promise<void> {
     `  the transport's floor alone is ${(steps.plainFetch / steps.parse).toFixed(2)}× JSON.parse; opening took ${(openMs / steps.plainFetch).toFixed(2)}× the plain scheme fetch of its bytes`,
   );
 
+  await new Promise((r) => setTimeout(r, 3000));
+  const beforeSaveRss = webProcessRssMb();
+
   // The autosave: a heartbeat of zero-delay timers records the longest gap
   // from the moment the write starts (800 ms after the edit) until it is on disk.
   const before = statSync(join(dir, 'project.json')).mtimeMs;
@@ -169,7 +172,7 @@ export async function main(args: string[]): Promise<void> {
   const memory = memoryOf(pids);
   const webRss = webProcessRssMb();
   const floor = await blankPageFloor();
-  console.log(`memory with it open, after the autosave and the timings above: web process RSS ${webRss.toFixed(0)} MB; PSS over ${pids.length} processes ${memory.pssMb.toFixed(0)} MB` + (floor ? `, ${(memory.pssMb - floor.pssMb).toFixed(0)} MB above the engine's blank page (${floor.pssMb.toFixed(0)} MB)` : ''));
+  console.log(`memory with it open: web process RSS ${webRss.toFixed(0)} MB (${beforeSaveRss.toFixed(0)} MB before the autosave); PSS over ${pids.length} processes ${memory.pssMb.toFixed(0)} MB` + (floor ? `, ${(memory.pssMb - floor.pssMb).toFixed(0)} MB above the engine's blank page (${floor.pssMb.toFixed(0)} MB)` : ''));
   await nuv.end();
   rmSync(work, { recursive: true, force: true });
 }

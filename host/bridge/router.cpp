@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "args.hpp"
@@ -19,6 +20,7 @@ constexpr std::string_view kShellPrefix = "/__bridge/shell/";
 constexpr std::string_view kAssetWindowPath = "/__bridge/window/read_asset";
 /** The most one stretch may ask for. */
 constexpr std::uint64_t kMaxWindow = 16u << 20;
+constexpr std::string_view kUploadPrefix = "/__bridge/upload/";
 
 bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
@@ -42,11 +44,79 @@ Response asset_window(std::string_view body) {
 }  // namespace
 
 bool Router::is_bridge_path(std::string_view path) {
-  return starts_with(path, kCommandPrefix) || starts_with(path, kShellPrefix) || path == kAssetWindowPath;
+  return starts_with(path, kCommandPrefix) || starts_with(path, kShellPrefix) || path == kAssetWindowPath ||
+         starts_with(path, kUploadPrefix);
 }
+
+namespace {
+
+Response bad_upload(const std::string& why) { return response_for(Failure{Failure::Kind::Arguments, why}); }
+
+/** The next "/"-separated segment of `rest`, taken off it. */
+std::string_view take_segment(std::string_view& rest) {
+  const std::size_t end = rest.find('/');
+  const std::string_view segment = rest.substr(0, end);
+  rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
+  return segment;
+}
+
+bool is_upload_id(std::string_view id) {
+  if (id.empty() || id.size() > 64) return false;
+  for (const char c : id) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool read_offset(std::string_view text, std::size_t& out) {
+  if (text.empty() || text.size() > 15) return false;
+  out = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    out = out * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return true;
+}
+
+}  // namespace
 
 void Router::route(std::string_view path, std::string_view body, std::function<void(Response)> done) const {
   if (path == kAssetWindowPath) return done(asset_window(body));
+  if (starts_with(path, kUploadPrefix)) return upload(path.substr(kUploadPrefix.size()), body, std::move(done));
+  call(path, body, std::move(done));
+}
+
+void Router::upload(std::string_view rest, std::string_view piece, std::function<void(Response)> done) const {
+  const std::string id(take_segment(rest));
+  if (!rest.empty()) rest.remove_prefix(1);
+  std::size_t at = 0;
+  if (!is_upload_id(id) || !read_offset(take_segment(rest), at)) return done(bad_upload("invalid upload path"));
+  // What follows the offset, when anything does, is the call the whole body is for.
+  const std::string_view target = rest;
+  if (!target.empty() && !starts_with(target, "/cmd/") && !starts_with(target, "/shell/")) return done(not_found());
+
+  auto held = std::find_if(uploads_.begin(), uploads_.end(), [&](const Upload& u) { return u.id == id; });
+  if (at == 0) {
+    if (held != uploads_.end()) uploads_.erase(held);
+    if (uploads_.size() >= kUploadsKept) uploads_.erase(uploads_.begin());
+    uploads_.push_back(Upload{id, {}});
+    held = std::prev(uploads_.end());
+  } else if (held == uploads_.end() || held->body.size() != at) {
+    // A lost or repeated piece would make a different body: refuse it rather than guess.
+    if (held != uploads_.end()) uploads_.erase(held);
+    return done(bad_upload("upload " + id + " is missing a piece before byte " + std::to_string(at)));
+  }
+  held->body.append(piece);
+  if (target.empty()) return done(response_for(Answer(Json(nullptr))));
+
+  const std::string whole = std::move(held->body);
+  uploads_.erase(held);
+  call(std::string("/__bridge") + std::string(target), whole, std::move(done));
+}
+
+void Router::call(std::string_view path, std::string_view body, std::function<void(Response)> done) const {
   const bool is_command = starts_with(path, kCommandPrefix);
   if (!is_command && !starts_with(path, kShellPrefix)) return done(not_found());
   // The page percent-encodes the name; decoding it here keeps both transports alike.

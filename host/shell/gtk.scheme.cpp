@@ -129,14 +129,9 @@ std::string bridge_script(const std::string& token) {
     if (at !== length) throw 'the answer ended early';
     return bytes.buffer;
   };
-  // `body` is the arguments already written as JSON, as UTF-8 bytes (the
-  // page builds a document of many megabytes in slices), else `args` is
-  // written here.
-  const call = async (kind, name, args, body) => {
-    let response;
+  const post = async (path, payload) => {
     try {
-      const payload = body instanceof Uint8Array ? body : JSON.stringify(args === undefined ? {} : args);
-      response = await fetch('/__bridge/' + kind + '/' + encodeURIComponent(String(name)), {
+      return await fetch(path, {
         method: 'POST',
         headers: { 'X-Nuv-Token': token, 'Content-Type': 'application/json' },
         body: payload,
@@ -145,18 +140,52 @@ std::string bridge_script(const std::string& token) {
     } catch (error) {
       throw String(error);
     }
-    const answer = response.headers.get('X-Nuv-Answer');
+  };
+  const answer = async (response, kind) => {
+    const bytes = response.headers.get('X-Nuv-Answer') === 'bytes';
     // A stretch of an asset comes with the asset's whole size.
-    if (answer === 'bytes' && kind === 'window') return { total: Number(response.headers.get('X-Nuv-Size')), bytes: await readBytes(response) };
-    if (answer === 'bytes') return readBytes(response);
+    if (bytes && kind === 'window') return { total: Number(response.headers.get('X-Nuv-Size')), bytes: await readBytes(response) };
+    if (bytes) return readBytes(response);
     if (!response.ok) throw await response.text();
     return response.json();
+  };
+  const call = async (kind, name, args) =>
+    answer(await post('/__bridge/' + kind + '/' + encodeURIComponent(String(name)), JSON.stringify(args === undefined ? {} : args)), kind);
+  // Arguments already written as JSON (UTF-8 bytes, whole or as the pieces a
+  // page makes in slices) go up a megabyte at a time: the engine copies a
+  // request's body on the page's thread in one go, and a document of tens of
+  // megabytes sent whole would freeze typing for a large part of a second.
+  const pieceBytes = 1 << 20;
+  let uploads = 0;
+  const callWithBody = async (name, body) => {
+    const id = Date.now().toString(36) + '-' + (uploads += 1);
+    let at = 0;
+    let held = null;
+    const send = async (bytes) => {
+      if (held !== null) {
+        const sent = held;
+        held = null;
+        const response = await post('/__bridge/upload/' + id + '/' + at, sent);
+        // Read to its end, so the load (and the copy of the piece it holds) ends now, not at the next collection.
+        const text = await response.text();
+        if (!response.ok) throw text;
+        at += sent.byteLength;
+      }
+      held = bytes;
+    };
+    const pieces = body instanceof Uint8Array ? [body] : body;
+    for await (const piece of pieces) {
+      for (let from = 0; from < piece.byteLength; from += pieceBytes) await send(piece.subarray(from, from + pieceBytes));
+    }
+    // The last piece carries the call; its answer is the call's.
+    const last = held === null ? new Uint8Array(0) : held;
+    return answer(await post('/__bridge/upload/' + id + '/' + at + '/cmd/' + encodeURIComponent(String(name)), last));
   };
   Object.defineProperty(window, '__NUV_HOST__', {
     value: Object.freeze({
       invoke: (name, args) => call('cmd', name, args),
       shell: (name, args) => call('shell', name, args),
-      invokeBody: (name, body) => call('cmd', name, undefined, body),
+      invokeBody: (name, body) => callWithBody(name, body),
       readAssetWindow: (args) => call('window', 'read_asset', args),
     }),
     enumerable: false, configurable: false, writable: false,

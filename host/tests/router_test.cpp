@@ -6,10 +6,14 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/shell_services.hpp"
 #include "bridge/dispatcher.hpp"
 #include "bridge/router.hpp"
+#include "scratch_folder.hpp"
 
 namespace nuv {
 namespace {
@@ -261,6 +265,84 @@ TEST_F(Routing, EachDropIsHandedOutOnce) {
   EXPECT_EQ(text_of(route("/__bridge/shell/drop_files", "{}")->data),
             R"([{"path":"/home/me/a.png","name":"a.png","type":"image/png"}])");
   EXPECT_EQ(text_of(route("/__bridge/shell/drop_files", "{}")->data), "[]");
+}
+
+// ---------------------------------------------------------------- bodies sent in pieces
+
+TEST_F(Routing, APieceWiseBodyMakesTheSameCallAsTheWholeBody) {
+  const nuv::testing::ScratchFolder folder;
+  const std::string dir = (folder / "Film").string();
+  const std::string contents = "{\n  \"meta\": \"分鏡 \\\"wide\\\"\"\n}";
+  const std::string body = Json{{"dir", dir}, {"contents", contents}}.dump();
+  // Cut anywhere, even inside a character of several bytes.
+  const std::size_t cut1 = body.find("分") + 1;
+  const std::size_t cut2 = body.size() - 3;
+  const std::string base = "/__bridge/upload/u1/";
+  EXPECT_EQ(text_of(route(base + "0", body.substr(0, cut1))->data), "null");
+  EXPECT_FALSE(std::filesystem::exists(folder / "Film")) << "ran before the last piece";
+  EXPECT_EQ(route(base + std::to_string(cut1), body.substr(cut1, cut2 - cut1))->status, 200);
+  const auto answer = route(base + std::to_string(cut2) + "/cmd/save_project", body.substr(cut2));
+  ASSERT_EQ(answer->status, 200) << text_of(answer->data);
+  EXPECT_EQ(text_of(answer->data), "null");
+  std::ifstream file(folder / "Film" / "project.json", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), contents);
+  // The upload is gone once used: a second last piece has nothing to finish.
+  EXPECT_EQ(route(base + std::to_string(cut2) + "/cmd/save_project", body.substr(cut2))->status, 400);
+}
+
+TEST_F(Routing, APieceWiseCallAnswersAsTheWholeCallWould) {
+  // Errors of the call itself come back unchanged, with their status.
+  EXPECT_EQ(route("/__bridge/upload/e1/0", R"({"path":)")->status, 200);
+  const auto failed = route("/__bridge/upload/e1/8/cmd/read_file", R"("/proc/nuv-none"})");
+  EXPECT_EQ(failed->status, 500);
+  EXPECT_NE(text_of(failed->data).find("讀取 /proc/nuv-none"), std::string::npos);
+  EXPECT_EQ(route("/__bridge/upload/e2/0/cmd/nope", "{}")->status, 404);
+  EXPECT_EQ(route("/__bridge/upload/e3/0/shell/resolve_dir", R"({"directory":6})")->status, 200);
+  const auto broken = route("/__bridge/upload/e4/0/cmd/read_file", "{");
+  EXPECT_EQ(broken->status, 400);
+  EXPECT_NE(text_of(broken->data).find("not JSON"), std::string::npos);
+}
+
+struct BadUploadCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> before;  // pieces that succeed
+  const char* path;
+  int status;
+};
+
+class BadUploads : public Routing, public ::testing::WithParamInterface<BadUploadCase> {};
+
+TEST_P(BadUploads, AreRefusedWithoutRunningAnything) {
+  const auto& c = GetParam();
+  for (const auto& [path, piece] : c.before) ASSERT_EQ(route(path, piece)->status, 200) << path;
+  const auto answer = route(c.path, R"("/etc/hostname"})");
+  EXPECT_EQ(answer->status, c.status) << text_of(answer->data);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadUploads,
+    ::testing::Values(
+        BadUploadCase{"piece_missing", {{"/__bridge/upload/a/0", R"({"path":)"}}, "/__bridge/upload/a/9/cmd/read_file",
+                      400},
+        BadUploadCase{"piece_repeated",
+                      {{"/__bridge/upload/a/0", R"({"pa)"}, {"/__bridge/upload/a/4", R"(th":)"}},
+                      "/__bridge/upload/a/4/cmd/read_file", 400},
+        BadUploadCase{"never_begun", {}, "/__bridge/upload/a/8/cmd/read_file", 400},
+        BadUploadCase{"id_with_a_dot", {}, "/__bridge/upload/../0/cmd/read_file", 400},
+        BadUploadCase{"offset_not_a_number", {}, "/__bridge/upload/a/x/cmd/read_file", 400},
+        BadUploadCase{"no_offset", {}, "/__bridge/upload/a", 400},
+        BadUploadCase{"not_a_call", {{"/__bridge/upload/a/0", R"({"path":)"}}, "/__bridge/upload/a/8/other/read_file",
+                      404}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Routing, OnlyTheLatestUnfinishedUploadsAreKept) {
+  for (std::size_t i = 0; i <= Router::kUploadsKept; ++i) {
+    ASSERT_EQ(route("/__bridge/upload/u" + std::to_string(i) + "/0", R"({"path":)")->status, 200);
+  }
+  // The oldest was dropped to make room; the newest can still be finished.
+  EXPECT_EQ(route("/__bridge/upload/u0/8/cmd/read_file", R"("/proc/nuv-none"})")->status, 400);
+  const std::string last = std::to_string(Router::kUploadsKept);
+  EXPECT_EQ(route("/__bridge/upload/u" + last + "/8/cmd/read_file", R"("/proc/nuv-none"})")->status, 500);
 }
 
 TEST(Secret, MatchesOnlyTheWholeSecret) {

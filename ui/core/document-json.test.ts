@@ -36,6 +36,26 @@ describe('the saved text made in pieces', () => {
     );
   });
 
+  it('holds for list elements with long texts, escaped or not', () => {
+    const long = (text: string) => text.repeat(Math.ceil(1100 / text.length));
+    const texts = [long('QUJD'), long('a"b'), long('x\n'), long('咖啡'), long('😀'), long('\ud800x'), long('\\')];
+    const value = { cuts: texts.map((text, i) => ({ id: `c${i}`, imageRef: text, empty: {}, list: [text] })), tail: { t: texts[0] } };
+    expect(joined(value)).toBe(whole(value));
+    const escaped = [...documentJsonPieces(value)].map(escapedJsonPiece).join('');
+    expect(`"${escaped}"`).toBe(JSON.stringify(whole(value)));
+    fc.assert(
+      fc.property(fc.array(fc.dictionary(fc.string(), fc.oneof(fc.jsonValue(), fc.string({ minLength: 1 }).map(long))), { maxLength: 3 }), (cuts) => joined({ cuts }) === whole({ cuts })),
+      { numRuns: 200 },
+    );
+  });
+
+  it('hands a picture on as its own piece', () => {
+    const picture = 'data:image/jpeg;base64,' + 'QUJD'.repeat(5000);
+    const pieces = [...documentJsonPieces({ cuts: [{ id: 'c1', imageRef: picture }] })];
+    expect(pieces).toContain(picture);
+    expect(escapedJsonPiece(picture)).toBe(picture);
+  });
+
   it('splits a long list into one piece per element', () => {
     const project = { meta: { title: 't' }, cuts: Array.from({ length: 50 }, (_, i) => ({ id: `c${i}`, image: 'x'.repeat(1000) })) };
     const pieces = [...documentJsonPieces(project)];

@@ -9,8 +9,9 @@ export interface HostBridge {
   /** Runs one of the shell's own services (dialogs, opener, directories, drops). */
   shell(name: string, args: unknown): Promise<unknown>;
   /** Runs a host command whose arguments the page has already written as
-   *  JSON, so a body of many megabytes is never made in one piece. */
-  invokeBody?(name: string, body: Uint8Array): Promise<unknown>;
+   *  JSON (UTF-8), whole or as pieces made while earlier ones are sent, so a
+   *  body of many megabytes is never made, nor sent, in one piece. */
+  invokeBody?(name: string, body: Uint8Array | AsyncIterable<Uint8Array>): Promise<unknown>;
   /** `read_asset` of a stretch of the asset, with the asset's whole size. */
   readAssetWindow?(args: AssetWindowArgs): Promise<AssetWindow>;
 }
@@ -63,13 +64,22 @@ export function invokeCommand<T = unknown>(name: string, args: Record<string, un
   return (bridge ? bridge.invoke(name, args) : Promise.reject(OUTSIDE_HOST)) as Promise<T>;
 }
 
-/** Runs a command whose JSON arguments are given ready-made as UTF-8 `body`. */
-export async function invokeCommandBody<T = unknown>(name: string, body: Uint8Array): Promise<T> {
+/** Runs a command whose JSON arguments are given ready-made as UTF-8 `body`,
+ *  whole or in pieces (their bytes joined are the JSON). */
+export async function invokeCommandBody<T = unknown>(name: string, body: Uint8Array | AsyncIterable<Uint8Array>): Promise<T> {
   const bridge = globalThis.__NUV_HOST__;
   if (!bridge) throw OUTSIDE_HOST;
   if (bridge.invokeBody) return (await bridge.invokeBody(name, body)) as T;
   // A bridge without ready-made bodies still gets the same arguments.
-  return (await bridge.invoke(name, JSON.parse(new TextDecoder().decode(body)))) as T;
+  const decoder = new TextDecoder();
+  let text = '';
+  if (body instanceof Uint8Array) {
+    text = decoder.decode(body);
+  } else {
+    for await (const piece of body) text += decoder.decode(piece, { stream: true });
+    text += decoder.decode();
+  }
+  return (await bridge.invoke(name, JSON.parse(text))) as T;
 }
 
 /** A stretch of a project asset, so a player can start before the whole file

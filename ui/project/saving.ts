@@ -56,35 +56,43 @@ function nextTask(): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, 0));
 }
 
+/** How much of the arguments goes to the host at a time. */
+const pieceBytes = 1 << 20;
+
 /** The `save_project` arguments for a document, written as JSON and UTF-8
- *  in slices between which the page answers keys and paints: a project of a
- *  few hundred frames is tens of megabytes of text, and made in one go it
- *  would freeze typing for seconds at every autosave. The text is that of
- *  `savedForm`, piece for piece. */
-async function saveProjectBody(dir: string, project: Project): Promise<Uint8Array> {
+ *  in slices between which the page answers keys and paints, and handed out
+ *  a megabyte at a time while the host takes the earlier ones: a project of
+ *  a few hundred frames is tens of megabytes of text, which made or sent in
+ *  one go would freeze typing at every autosave, and held whole would add
+ *  that much to the page's memory at every write. The text is encoded
+ *  straight into the piece being filled. Joined, the pieces are the
+ *  arguments with the text of `savedForm` as `contents`. */
+export async function* saveProjectBody(dir: string, project: Project): AsyncGenerator<Uint8Array, void, undefined> {
   const encoder = new TextEncoder();
-  const chunks: Uint8Array[] = [encoder.encode(`{"dir":${JSON.stringify(dir)},"contents":"`)];
+  let piece = new Uint8Array(pieceBytes);
+  let used = 0;
   let sliceStart = performance.now();
-  const slice = async () => {
-    if (performance.now() - sliceStart < writeSliceMs) return;
-    await nextTask();
-    sliceStart = performance.now();
-  };
-  for (const piece of documentJsonPieces(project)) {
-    chunks.push(encoder.encode(escapedJsonPiece(piece)));
-    await slice();
+  async function* write(text: string): AsyncGenerator<Uint8Array, void, undefined> {
+    for (;;) {
+      const { read, written } = encoder.encodeInto(text, piece.subarray(used));
+      used += written;
+      if (read === text.length) break;
+      // Full (a character of several bytes may leave a few bytes unused).
+      text = text.slice(read);
+      yield piece.subarray(0, used);
+      piece = new Uint8Array(pieceBytes);
+      used = 0;
+      sliceStart = performance.now();
+    }
+    if (performance.now() - sliceStart >= writeSliceMs) {
+      await nextTask();
+      sliceStart = performance.now();
+    }
   }
-  chunks.push(encoder.encode('"}'));
-  let size = 0;
-  for (const chunk of chunks) size += chunk.length;
-  const body = new Uint8Array(size);
-  let at = 0;
-  for (const chunk of chunks) {
-    body.set(chunk, at);
-    at += chunk.length;
-    await slice();
-  }
-  return body;
+  yield* write(`{"dir":${JSON.stringify(dir)},"contents":"`);
+  for (const part of documentJsonPieces(project)) yield* write(escapedJsonPiece(part));
+  yield* write('"}');
+  yield piece.subarray(0, used);
 }
 
 /** Writes the document as it is now into the open folder. Later edits are
@@ -93,7 +101,7 @@ async function saveProjectBody(dir: string, project: Project): Promise<Uint8Arra
  *  can never leave half of itself in the file. */
 async function writeOpenProject(dir: string, store: ProjectStore): Promise<void> {
   const snapshot = store.clone(store.get());
-  await invokeCommandBody('save_project', await saveProjectBody(dir, snapshot));
+  await invokeCommandBody('save_project', saveProjectBody(dir, snapshot));
 }
 
 /** Reads a folder's document (not yet normalised) and makes the folder the open one. */
