@@ -27,3 +27,23 @@ export function base64ToBytes(text: string): Uint8Array | null {
   for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
   return bytes;
 }
+
+/** Length of the base64 text of `byteCount` bytes, padding included. */
+export function base64Length(byteCount: number): number {
+  return Math.ceil(byteCount / 3) * 4;
+}
+
+// A multiple of three, so every chunk but the last encodes without padding.
+const chunkTriples = chunkBytes - (chunkBytes % 3);
+
+/** Writes the base64 of `bytes` as ASCII into `out` from `at` (which must have
+ *  `base64Length` bytes of room) without building the whole text as one
+ *  string; returns the position after it. */
+export function writeBase64(bytes: Uint8Array, out: Uint8Array, at: number): number {
+  const encoder = new TextEncoder();
+  for (let i = 0; i < bytes.length; i += chunkTriples) {
+    const text = btoa(String.fromCharCode(...bytes.subarray(i, i + chunkTriples)));
+    at += encoder.encodeInto(text, out.subarray(at)).written;
+  }
+  return at;
+}

@@ -3,7 +3,9 @@
 // an export needs them, so they load on the first capture, not at start-up.
 
 export interface CapturedImage {
-  /** data:image/jpeg URL. */
+  /** The JPEG file, quality 0.92: what the PDF embeds as it is. */
+  jpeg: Uint8Array;
+  /** An object URL of the same JPEG for thumbnails; released with `releaseImages`. */
   img: string;
   /** Pixel size of the picture: twice the element's CSS size. */
   w: number;
@@ -65,24 +67,85 @@ function plainColours(root: HTMLElement): void {
   }
 }
 
-/** Draws the element as laid out now at twice its size and keeps it as JPEG. */
-export async function captureElement(element: HTMLElement, background: string): Promise<CapturedImage> {
+/** html2canvas copies the element's whole document into a frame before it
+ *  draws, and waits there for every picture: with the window's board of
+ *  hundreds of frames behind the capture container that copy was most of a
+ *  page's time. Only the branch that leads to the element is copied; the rest
+ *  of the body lies under the fixed, off-screen container and is never drawn. */
+function outsideBranch(target: HTMLElement): (node: Element) => boolean {
+  return (node) => node.parentElement === node.ownerDocument.body && !node.contains(target);
+}
+
+/** Draws the element as laid out now at twice its size. */
+async function drawElement(element: HTMLElement, background: string): Promise<HTMLCanvasElement> {
   const { default: html2canvas } = await import('html2canvas');
   await picturesReady(element);
-  const canvas = await html2canvas(element, { scale: 2, backgroundColor: background, logging: false, useCORS: true, onclone: (_, copy) => plainColours(copy) });
-  try {
-    return { img: canvas.toDataURL('image/jpeg', 0.92), w: canvas.width, h: canvas.height };
-  } finally {
-    // Thirty pages at twice 1560 px would hold hundreds of megabytes otherwise.
-    canvas.width = 0;
-    canvas.height = 0;
-  }
+  return html2canvas(element, {
+    scale: 2,
+    backgroundColor: background,
+    logging: false,
+    useCORS: true,
+    ignoreElements: outsideBranch(element),
+    onclone: (_, copy) => plainColours(copy),
+  });
+}
+
+/** Encodes the canvas as JPEG and frees it; toBlob encodes without holding up
+ *  the drawing of the next page, and gives bytes the PDF takes as they are. */
+function encodeJpeg(canvas: HTMLCanvasElement): Promise<CapturedImage> {
+  const { width: w, height: h } = canvas;
+  return new Promise((resolve, reject) => {
+    canvas.toBlob(
+      (blob) => {
+        // Thirty pages at twice 1560 px would hold hundreds of megabytes otherwise.
+        canvas.width = 0;
+        canvas.height = 0;
+        if (!blob) {
+          reject(new Error(`a page of ${w} × ${h} px could not be encoded as JPEG`));
+          return;
+        }
+        blob.arrayBuffer().then((buffer) => resolve({ jpeg: new Uint8Array(buffer), img: URL.createObjectURL(blob), w, h }), reject);
+      },
+      'image/jpeg',
+      0.92,
+    );
+  });
+}
+
+/** A page being captured: drawn already, its JPEG possibly still encoding. */
+export interface PendingImage {
+  encoded: Promise<CapturedImage>;
+}
+
+/** Captures elements one after another. Each call resolves once the element
+ *  is drawn, so the caller may take it out of the page and lay out the next;
+ *  the JPEG follows in `encoded`. At most `encodingAtOnce` canvases wait for
+ *  their encoding, which bounds the memory a long capture holds. */
+export function pageCapturer(background: string, encodingAtOnce = 2): (element: HTMLElement) => Promise<PendingImage> {
+  const encoding = new Set<Promise<void>>();
+  return async (element) => {
+    while (encoding.size >= encodingAtOnce) await Promise.race(encoding);
+    const encoded = encodeJpeg(await drawElement(element, background));
+    const settled = encoded.then(
+      () => undefined,
+      () => undefined,
+    );
+    encoding.add(settled);
+    void settled.then(() => encoding.delete(settled));
+    return { encoded };
+  };
+}
+
+/** Gives back the thumbnails' object URLs once the pictures are no longer shown. */
+export function releaseImages(images: Iterable<CapturedImage>): void {
+  for (const image of images) URL.revokeObjectURL(image.img);
 }
 
 /** The PDF of the pictures, one per page, each scaled to fit and centred; the
  *  dark layout fills every page first, so pages of another shape get dark bands.
- *  Returns the file's base64. */
-export async function assemblePdf(images: readonly CapturedImage[], dark: boolean): Promise<string> {
+ *  The JPEGs go in as bytes, each under its own name, so jsPDF neither decodes
+ *  base64 nor hashes every picture to find repeats. Returns the file's bytes. */
+export async function assemblePdf(images: readonly CapturedImage[], dark: boolean): Promise<Uint8Array> {
   if (images.length === 0) throw new Error('a PDF needs at least one page');
   const { jsPDF } = await import('jspdf');
   const pdf = new jsPDF({ orientation: 'landscape', unit: 'mm', format: [pdfPage.widthMm, pdfPage.heightMm] });
@@ -97,8 +160,7 @@ export async function assemblePdf(images: readonly CapturedImage[], dark: boolea
     const scale = Math.min(pageW / image.w, pageH / image.h);
     const w = image.w * scale;
     const h = image.h * scale;
-    pdf.addImage(image.img, 'JPEG', (pageW - w) / 2, (pageH - h) / 2, w, h);
+    pdf.addImage(image.jpeg, 'JPEG', (pageW - w) / 2, (pageH - h) / 2, w, h, `page${i}`, 'NONE');
   });
-  const uri = pdf.output('datauristring');
-  return uri.slice(uri.indexOf('base64,') + 'base64,'.length);
+  return new Uint8Array(pdf.output('arraybuffer'));
 }
