@@ -76,28 +76,16 @@ function outsideBranch(target: HTMLElement): (node: Element) => boolean {
   return (node) => node.parentElement === node.ownerDocument.body && !node.contains(target);
 }
 
-/** Draws the element as laid out now at twice its size. */
-async function drawElement(element: HTMLElement, background: string): Promise<HTMLCanvasElement> {
-  const { default: html2canvas } = await import('html2canvas');
-  await picturesReady(element);
-  return html2canvas(element, {
-    scale: 2,
-    backgroundColor: background,
-    logging: false,
-    useCORS: true,
-    ignoreElements: outsideBranch(element),
-    onclone: (_, copy) => plainColours(copy),
-  });
-}
+/** How many CSS pixels of stacked pages one html2canvas call draws: twice
+ *  that by twice 1560 px stays far inside every engine's canvas limits. */
+const batchHeight = 4000;
 
-/** Encodes the canvas as JPEG and frees it; toBlob encodes without holding up
- *  the drawing of the next page, and gives bytes the PDF takes as they are. */
+/** Encodes the canvas as JPEG and frees it once encoded. */
 function encodeJpeg(canvas: HTMLCanvasElement): Promise<CapturedImage> {
   const { width: w, height: h } = canvas;
   return new Promise((resolve, reject) => {
     canvas.toBlob(
       (blob) => {
-        // Thirty pages at twice 1560 px would hold hundreds of megabytes otherwise.
         canvas.width = 0;
         canvas.height = 0;
         if (!blob) {
@@ -112,28 +100,110 @@ function encodeJpeg(canvas: HTMLCanvasElement): Promise<CapturedImage> {
   });
 }
 
-/** A page being captured: drawn already, its JPEG possibly still encoding. */
-export interface PendingImage {
-  encoded: Promise<CapturedImage>;
+/** Moves each element down to a whole CSS pixel with a spacer in front of it,
+ *  so that at twice the size it starts on a whole device pixel and can be cut
+ *  out of the shared drawing without resampling. */
+function alignToPixels(container: HTMLElement, elements: readonly HTMLElement[]): HTMLElement[] {
+  const spacers: HTMLElement[] = [];
+  for (const element of elements) {
+    const top = element.getBoundingClientRect().top - container.getBoundingClientRect().top;
+    const gap = Math.ceil(top) - top;
+    if (gap < 0.001) continue;
+    const spacer = element.ownerDocument.createElement('div');
+    spacer.style.height = `${gap}px`;
+    container.insertBefore(spacer, element);
+    spacers.push(spacer);
+  }
+  return spacers;
 }
 
-/** Captures elements one after another. Each call resolves once the element
- *  is drawn, so the caller may take it out of the page and lay out the next;
- *  the JPEG follows in `encoded`. At most `encodingAtOnce` canvases wait for
- *  their encoding, which bounds the memory a long capture holds. */
-export function pageCapturer(background: string, encodingAtOnce = 2): (element: HTMLElement) => Promise<PendingImage> {
-  const encoding = new Set<Promise<void>>();
-  return async (element) => {
-    while (encoding.size >= encodingAtOnce) await Promise.race(encoding);
-    const encoded = encodeJpeg(await drawElement(element, background));
-    const settled = encoded.then(
-      () => undefined,
-      () => undefined,
-    );
-    encoding.add(settled);
-    void settled.then(() => encoding.delete(settled));
-    return { encoded };
+export interface PageCapturer {
+  /** Draws the elements, which the caller has just appended to the container
+   *  in this order, and takes them out again; resolves once they are drawn,
+   *  with one JPEG (which may still be encoding) per element. */
+  capture(elements: readonly HTMLElement[]): Promise<Promise<CapturedImage>[]>;
+  /** Frees the drawing canvas; call when no more pages come. */
+  release(): void;
+}
+
+/** Captures the pages of one off-screen container, several per html2canvas
+ *  call: each call copies the document into a new frame and styles it anew,
+ *  which took longer than drawing a page. The stacked pages are drawn on one
+ *  canvas, kept for the whole capture (a canvas of twice 1560 px costs more to
+ *  set up than a page takes to draw), and each page is cut out of it at its
+ *  own size: the same pixels as drawing the page alone. */
+export function pageCapturer(container: HTMLElement, background: string): PageCapturer {
+  const sheet = container.ownerDocument.createElement('canvas');
+  return {
+    async capture(elements) {
+      const { default: html2canvas } = await import('html2canvas');
+      const spacers = alignToPixels(container, elements);
+      try {
+        await Promise.all(elements.map(picturesReady));
+        const origin = container.getBoundingClientRect();
+        const boxes = elements.map((element) => {
+          const box = element.getBoundingClientRect();
+          // The size html2canvas gives a canvas of its own: whole CSS pixels, doubled.
+          return { x: Math.round(box.left - origin.left), y: Math.round(box.top - origin.top), w: Math.ceil(box.width), h: Math.ceil(box.height) };
+        });
+        const width = Math.ceil(origin.width);
+        const height = Math.ceil(origin.height);
+        // Same size again clears the canvas and its drawing state without a new buffer.
+        const tall = height > batchHeight;
+        const canvas = tall ? container.ownerDocument.createElement('canvas') : sheet;
+        canvas.width = width * 2;
+        canvas.height = (tall ? height : batchHeight) * 2;
+        await html2canvas(container, {
+          canvas,
+          width,
+          height,
+          scale: 2,
+          backgroundColor: background,
+          logging: false,
+          useCORS: true,
+          ignoreElements: outsideBranch(container),
+          onclone: (_, copy) => plainColours(copy),
+        });
+        const encoded = boxes.map((box) => {
+          const page = container.ownerDocument.createElement('canvas');
+          page.width = box.w * 2;
+          page.height = box.h * 2;
+          page.getContext('2d')!.drawImage(canvas, box.x * 2, box.y * 2, page.width, page.height, 0, 0, page.width, page.height);
+          return encodeJpeg(page);
+        });
+        if (tall) {
+          canvas.width = 0;
+          canvas.height = 0;
+        }
+        return encoded;
+      } finally {
+        for (const node of [...elements, ...spacers]) node.remove();
+      }
+    },
+    release() {
+      // Twice 1560 by twice the batch height is about a hundred megabytes.
+      sheet.width = 0;
+      sheet.height = 0;
+    },
   };
+}
+
+/** Splits the elements into batches for `pageCapturer`: each batch is laid
+ *  out in the container (`place`) and taken while no taller than one sheet;
+ *  an element taller than that is a batch of its own. */
+export function* pageBatches(container: HTMLElement, elements: readonly HTMLElement[]): Generator<HTMLElement[]> {
+  let batch: HTMLElement[] = [];
+  for (const element of elements) {
+    container.appendChild(element);
+    if (batch.length > 0 && container.getBoundingClientRect().height > batchHeight - 16) {
+      element.remove();
+      yield batch;
+      batch = [];
+      container.appendChild(element);
+    }
+    batch.push(element);
+  }
+  if (batch.length > 0) yield batch;
 }
 
 /** Gives back the thumbnails' object URLs once the pictures are no longer shown. */

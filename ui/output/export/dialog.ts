@@ -10,7 +10,7 @@ import { html, htmlElement, setHtml, type SafeHtml } from '../../kit/html';
 import { openOverlay, type OverlaySession } from '../../kit/overlay';
 import { withoutTrailingSlashes } from '../../kit/paths';
 import { downloadBlob } from '../../kit/download';
-import { assemblePdf, pageCapturer, releaseImages, type CapturedImage, type PendingImage } from './capture';
+import { assemblePdf, pageBatches, pageCapturer, releaseImages, type CapturedImage } from './capture';
 import type { ExportParts } from './parts';
 import './export.css';
 
@@ -162,69 +162,50 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
         const groups = parts.sheets.buildPrintPages(store);
         document.body.appendChild(holder);
         const background = isDark ? darkBackground : '#ffffff';
-        const total = groups.reduce((n, group) => n + group.pages.length, 0) + groups.length + 2;
-        let done = 0;
-        const capturePage = pageCapturer(background);
+        const slide = (markup: SafeHtml) => htmlElement(html`<div class="ex-slide16">${markup}</div>`);
+        const logoFrame = slide(parts.sheets.logoSlideHtml(store));
+        const logoImage = logoFrame.querySelector('img');
+        if (logoImage) {
+          const src = logoImage.getAttribute('src') ?? '';
+          if (isDark || isSvgDataUrl(src)) {
+            const raster = await parts.sheets.rasterizeLogo(src, isDark);
+            if (raster) {
+              logoImage.src = raster.png;
+              await waitDecoded(logoImage);
+            }
+          }
+        }
+        // Everything in the order it is shown: logo, cover, then each chapter's title and pages.
+        const targets = [logoFrame, slide(parts.sheets.coverSlideHtml(store))];
+        for (const [i, group] of groups.entries()) targets.push(slide(parts.sheets.chapterTitleSlideHtml(group.en, group.zh, i + 1)), ...group.pages);
+        const total = targets.length;
+
+        const capturer = pageCapturer(holder, background);
         const pending: Promise<CapturedImage>[] = [];
-        // Once drawn, an element may leave the container: its JPEG is made from the canvas.
-        const shoot = async (target: HTMLElement): Promise<PendingImage> => {
-          const image = await capturePage(target);
-          pending.push(image.encoded);
-          done += 1;
-          if (!session.closed) body.textContent = trFormat('擷取頁面中… {done} / {total}', { done, total });
-          return image;
-        };
-        const slide = (markup: SafeHtml) => {
-          const frame = htmlElement(html`<div class="ex-slide16">${markup}</div>`);
-          holder.appendChild(frame);
-          return frame;
-        };
-
         try {
-          const logoFrame = slide(parts.sheets.logoSlideHtml(store));
-          const logoImage = logoFrame.querySelector('img');
-          if (logoImage) {
-            const src = logoImage.getAttribute('src') ?? '';
-            if (isDark || isSvgDataUrl(src)) {
-              const raster = await parts.sheets.rasterizeLogo(src, isDark);
-              if (raster) {
-                logoImage.src = raster.png;
-                await waitDecoded(logoImage);
-              }
-            }
-          }
-          const logo = await shoot(logoFrame);
-          logoFrame.remove();
-          const coverFrame = slide(parts.sheets.coverSlideHtml(store));
-          const cover = await shoot(coverFrame);
-          coverFrame.remove();
-
-          const drawn: { group: (typeof groups)[number]; title: PendingImage; pages: PendingImage[] }[] = [];
-          for (const [i, group] of groups.entries()) {
+          for (const batch of pageBatches(holder, targets)) {
             if (session.closed) break;
-            const titleFrame = slide(parts.sheets.chapterTitleSlideHtml(group.en, group.zh, i + 1));
-            const title = await shoot(titleFrame);
-            titleFrame.remove();
-            const pages: PendingImage[] = [];
-            for (const page of group.pages) {
-              holder.appendChild(page);
-              pages.push(await shoot(page));
-              page.remove();
-            }
-            drawn.push({ group, title, pages });
+            pending.push(...(await capturer.capture(batch)));
+            if (!session.closed) body.textContent = trFormat('擷取頁面中… {done} / {total}', { done: pending.length, total });
           }
+          capturer.release();
           const encoded = await Promise.all(pending);
           if (session.closed) {
             releaseImages(encoded);
             return;
           }
-          const chapters: CapturedChapter[] = [];
-          for (const { group, title, pages } of drawn) {
-            chapters.push({ id: group.id, en: group.en, zh: group.zh, title: await title.encoded, pages: await Promise.all(pages.map((page) => page.encoded)) });
-          }
+          const [logo, cover] = encoded;
+          let at = 2;
+          const chapters: CapturedChapter[] = groups.map((group) => {
+            const title = encoded[at];
+            const pages = encoded.slice(at + 1, at + 1 + group.pages.length);
+            at += 1 + group.pages.length;
+            return { id: group.id, en: group.en, zh: group.zh, title, pages };
+          });
           releaseImages(heldImages(state));
-          Object.assign(state, { logo: await logo.encoded, cover: await cover.encoded, chapters });
+          Object.assign(state, { logo, cover, chapters });
         } catch (error) {
+          capturer.release();
           // Pictures already encoded are freed; the ones still encoding are awaited for that.
           void Promise.allSettled(pending).then((results) => releaseImages(results.flatMap((result) => (result.status === 'fulfilled' ? [result.value] : []))));
           throw error;
