@@ -79,6 +79,8 @@ function outsideBranch(target: HTMLElement): (node: Element) => boolean {
 /** How many CSS pixels of stacked pages one html2canvas call draws: twice
  *  that by twice 1560 px stays far inside every engine's canvas limits. */
 const batchHeight = 4000;
+/** How many pages may wait for their JPEG before drawing pauses. */
+const maxEncoding = 8;
 
 /** Encodes the canvas as JPEG and frees it once encoded. */
 function encodeJpeg(canvas: HTMLCanvasElement): Promise<CapturedImage> {
@@ -98,6 +100,85 @@ function encodeJpeg(canvas: HTMLCanvasElement): Promise<CapturedImage> {
       0.92,
     );
   });
+}
+
+/** A rectangle of the drawing, in device pixels. */
+interface Cut {
+  x: number;
+  y: number;
+  w: number;
+  h: number;
+}
+
+/** Cuts a page out of the drawing and encodes it. Once `taken` settles the
+ *  drawing may be overwritten. */
+type PageEncoder = (drawing: HTMLCanvasElement, cut: Cut) => { taken: Promise<unknown>; encoded: Promise<CapturedImage> };
+
+/** On the page's thread: a canvas of the page's size, encoded by toBlob. */
+const encodeHere: PageEncoder = (drawing, cut) => {
+  const page = drawing.ownerDocument.createElement('canvas');
+  page.width = cut.w;
+  page.height = cut.h;
+  page.getContext('2d')!.drawImage(drawing, cut.x, cut.y, cut.w, cut.h, 0, 0, cut.w, cut.h);
+  return { taken: Promise.resolve(), encoded: encodeJpeg(page) };
+};
+
+/** In a worker: the cut goes over as a bitmap and comes back as JPEG bytes,
+ *  so encoding (a quarter of a second a page) runs beside the drawing of the
+ *  next pages. Null where workers cannot draw (no OffscreenCanvas) or the
+ *  worker does not answer a first one-pixel page. */
+async function workerEncoder(): Promise<{ encode: PageEncoder; end(): void } | null> {
+  if (typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function' || typeof createImageBitmap !== 'function') return null;
+  let worker: Worker;
+  try {
+    worker = new Worker(new URL('./jpeg-worker.ts', import.meta.url), { type: 'module' });
+  } catch {
+    return null;
+  }
+  const waiting = new Map<number, { resolve(bytes: ArrayBuffer): void; reject(error: Error): void }>();
+  let next = 0;
+  const fail = (why: string) => {
+    for (const { reject } of waiting.values()) reject(new Error(why));
+    waiting.clear();
+  };
+  worker.onmessage = (event: MessageEvent<{ id: number; jpeg?: ArrayBuffer; error?: string }>) => {
+    const answer = waiting.get(event.data.id);
+    waiting.delete(event.data.id);
+    if (event.data.jpeg) answer?.resolve(event.data.jpeg);
+    else answer?.reject(new Error(event.data.error ?? 'the JPEG encoder gave nothing back'));
+  };
+  worker.onerror = (event) => fail(`the JPEG encoder stopped: ${event.message}`);
+  const send = (bitmap: ImageBitmap) =>
+    new Promise<ArrayBuffer>((resolve, reject) => {
+      const id = next++;
+      waiting.set(id, { resolve, reject });
+      worker.postMessage({ id, bitmap }, [bitmap]);
+    });
+  const probe = document.createElement('canvas');
+  probe.width = 1;
+  probe.height = 1;
+  const answered = await Promise.race([
+    createImageBitmap(probe).then(send).then(
+      () => true,
+      () => false,
+    ),
+    new Promise<boolean>((resolve) => setTimeout(() => resolve(false), 5000)),
+  ]);
+  if (!answered) {
+    worker.terminate();
+    return null;
+  }
+  return {
+    encode: (drawing, cut) => {
+      const bitmap = createImageBitmap(drawing, cut.x, cut.y, cut.w, cut.h);
+      const encoded = bitmap.then(send).then((buffer) => {
+        const blob = new Blob([buffer], { type: 'image/jpeg' });
+        return { jpeg: new Uint8Array(buffer), img: URL.createObjectURL(blob), w: cut.w, h: cut.h };
+      });
+      return { taken: bitmap, encoded };
+    },
+    end: () => worker.terminate(),
+  };
 }
 
 /** Moves each element down to a whole CSS pixel with a spacer in front of it,
@@ -134,9 +215,15 @@ export interface PageCapturer {
  *  own size: the same pixels as drawing the page alone. */
 export function pageCapturer(container: HTMLElement, background: string): PageCapturer {
   const sheet = container.ownerDocument.createElement('canvas');
+  const encoder = workerEncoder();
+  let encode: PageEncoder = encodeHere;
+  const encoding = new Set<Promise<void>>();
   return {
     async capture(elements) {
       const { default: html2canvas } = await import('html2canvas');
+      encode = (await encoder)?.encode ?? encodeHere;
+      // Pages waiting for the encoder hold tens of megabytes each.
+      while (encoding.size > maxEncoding) await Promise.race(encoding);
       const spacers = alignToPixels(container, elements);
       try {
         await Promise.all(elements.map(picturesReady));
@@ -164,13 +251,17 @@ export function pageCapturer(container: HTMLElement, background: string): PageCa
           ignoreElements: outsideBranch(container),
           onclone: (_, copy) => plainColours(copy),
         });
-        const encoded = boxes.map((box) => {
-          const page = container.ownerDocument.createElement('canvas');
-          page.width = box.w * 2;
-          page.height = box.h * 2;
-          page.getContext('2d')!.drawImage(canvas, box.x * 2, box.y * 2, page.width, page.height, 0, 0, page.width, page.height);
-          return encodeJpeg(page);
-        });
+        const cuts = boxes.map((box) => encode(canvas, { x: box.x * 2, y: box.y * 2, w: box.w * 2, h: box.h * 2 }));
+        await Promise.all(cuts.map((cut) => cut.taken));
+        const encoded = cuts.map((cut) => cut.encoded);
+        for (const page of encoded) {
+          const settled = page.then(
+            () => undefined,
+            () => undefined,
+          );
+          encoding.add(settled);
+          void settled.then(() => encoding.delete(settled));
+        }
         if (tall) {
           canvas.width = 0;
           canvas.height = 0;
@@ -184,6 +275,7 @@ export function pageCapturer(container: HTMLElement, background: string): PageCa
       // Twice 1560 by twice the batch height is about a hundred megabytes.
       sheet.width = 0;
       sheet.height = 0;
+      void Promise.all(encoding).then(() => encoder.then((worker) => worker?.end()));
     },
   };
 }
