@@ -215,6 +215,9 @@ export interface PageCapturer {
  *  own size: the same pixels as drawing the page alone. */
 export function pageCapturer(container: HTMLElement, background: string): PageCapturer {
   const sheet = container.ownerDocument.createElement('canvas');
+  // A canvas in memory rather than on the graphics card: every page is read
+  // back from it, and reading back from the card cost seconds a page in WebKit.
+  sheet.getContext('2d', { willReadFrequently: true });
   const encoder = workerEncoder();
   let encode: PageEncoder = encodeHere;
   const encoding = new Set<Promise<void>>();
