@@ -283,9 +283,10 @@ export function pageCapturer(container: HTMLElement, background: string): PageCa
   };
 }
 
-/** Splits the elements into batches for `pageCapturer`: each batch is laid
- *  out in the container (`place`) and taken while no taller than one sheet;
- *  an element taller than that is a batch of its own. */
+/** Splits the elements into batches for `pageCapturer`: the elements are
+ *  appended to the container one by one, and a batch is handed out (still in
+ *  the container) before the next element would make it taller than one
+ *  sheet; an element taller than that is a batch of its own. */
 export function* pageBatches(container: HTMLElement, elements: readonly HTMLElement[]): Generator<HTMLElement[]> {
   let batch: HTMLElement[] = [];
   for (const element of elements) {
