@@ -2,21 +2,30 @@
 // capture (opening the dialog until the page list shows) against assembly
 // and delivery (the click on "Export PDF" until the host has written the
 // file through the scripted save dialog).
-//   dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1080x24" node bench/run.mjs bench/export-host.ts
+//   dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1080x24" node bench/run.mjs bench/export-host.ts [--runs 1] [--baseline BINARY]
 import { existsSync, mkdirSync, mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchNuv } from '../e2e/host/webdriver';
 import { thirtyPages } from './export';
 
-export async function main(): Promise<void> {
+interface HostResult {
+  pages: number;
+  captureMs: number;
+  assemblyMs: number;
+  totalMs: number;
+  assemblyOverCapture: number;
+  bytes: number;
+}
+
+async function exportOnce(binary: string | undefined): Promise<HostResult> {
   const work = mkdtempSync(join(tmpdir(), 'nuv-export-bench-'));
   const answers = join(work, 'answers.jsonl');
   const target = join(work, 'bench.pdf');
   writeFileSync(answers, JSON.stringify(target) + '\n');
   const home = join(work, 'home');
   const env = { HOME: home, XDG_DATA_HOME: join(home, '.local/share'), XDG_CONFIG_HOME: join(home, '.config'), XDG_CACHE_HOME: join(home, '.cache'), MESA_SHADER_CACHE_DISABLE: 'true' };
-  const nuv = await launchNuv({ args: ['--dialog-answers', answers], env });
+  const nuv = await launchNuv({ args: ['--dialog-answers', answers], env, binary });
   try {
     await nuv.setScriptTimeout(600_000);
     await nuv.run(`location.href = '/index.html?lang=en&bench'; return true;`);
@@ -26,18 +35,43 @@ export async function main(): Promise<void> {
     await nuv.click('#btn-print');
     await nuv.waitFor(`return document.querySelector('.ex-overlay .ex-row, .ex-overlay .ex-error')`, 600_000);
     const captureMs = Date.now() - started;
+    const error = await nuv.run<string | null>(`return document.querySelector('.ex-overlay .ex-error')?.textContent ?? null`);
+    if (error) throw new Error(error);
     const pages = await nuv.run<number>(`return document.querySelectorAll('.ex-overlay .ex-thumb').length`);
     const clicked = Date.now();
     await nuv.click('.ex-overlay [data-ex="pdf"]');
     await nuv.waitFor(`return !document.querySelector('.ex-overlay')`, 600_000);
     const assemblyMs = Date.now() - clicked;
     if (!existsSync(target)) throw new Error('the host wrote no PDF');
-    const result = { pages, captureMs, assemblyMs, totalMs: captureMs + assemblyMs, assemblyOverCapture: Number((assemblyMs / captureMs).toFixed(3)), bytes: statSync(target).size };
-    console.log(`host export of ${pages} pages: capture ${captureMs} ms, assembly and save ${assemblyMs} ms = ${result.assemblyOverCapture} × capture, total ${result.totalMs} ms, ${(result.bytes / 1048576).toFixed(1)} MB`);
-    mkdirSync('bench/out', { recursive: true });
-    writeFileSync('bench/out/export-host.json', JSON.stringify(result, null, 2));
+    return { pages, captureMs, assemblyMs, totalMs: captureMs + assemblyMs, assemblyOverCapture: Number((assemblyMs / captureMs).toFixed(3)), bytes: statSync(target).size };
   } finally {
     await nuv.end();
     rmSync(work, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
   }
+}
+
+const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+export async function main(args: string[]): Promise<void> {
+  const r = args.indexOf('--runs');
+  const runs = r >= 0 ? Number(args[r + 1]) : 1;
+  // Another host build (from before a change), run in turn with this one so both meet the same load.
+  const b = args.indexOf('--baseline');
+  const variants: [string, string | undefined][] = [['this build', undefined]];
+  if (b >= 0) variants.push([`baseline ${args[b + 1]}`, args[b + 1]]);
+  const results: Record<string, HostResult[]> = {};
+  for (let run = 0; run < runs; run += 1) {
+    for (const [name, binary] of variants) {
+      const result = await exportOnce(binary);
+      (results[name] ??= []).push(result);
+      console.log(`${name}: host export of ${result.pages} pages: capture ${result.captureMs} ms, assembly and save ${result.assemblyMs} ms = ${result.assemblyOverCapture} × capture, total ${result.totalMs} ms, ${(result.bytes / 1048576).toFixed(1)} MB`);
+    }
+  }
+  if (variants.length > 1) {
+    const [mine, base] = variants.map(([name]) => results[name]);
+    const ratio = (key: 'captureMs' | 'assemblyMs' | 'totalMs') => (median(mine.map((x) => x[key])) / median(base.map((x) => x[key]))).toFixed(3);
+    console.log(`this build against the baseline (medians): capture ${ratio('captureMs')} ×, assembly ${ratio('assemblyMs')} ×, total ${ratio('totalMs')} ×`);
+  }
+  mkdirSync('bench/out', { recursive: true });
+  writeFileSync('bench/out/export-host.json', JSON.stringify(results, null, 2));
 }

@@ -163,6 +163,8 @@ export interface LaunchOptions {
   env?: Record<string, string>;
   /** How long the first render may take (default 15 s). */
   readyTimeoutMs?: number;
+  /** Another build of the host to run instead of build/nuv (a bench's baseline). */
+  binary?: string;
 }
 
 /** Starts WebKitWebDriver and a session on build/nuv with `--automation`; waits for the page to render. */
@@ -193,7 +195,7 @@ export async function launchNuv(options: LaunchOptions = {}): Promise<Session> {
     body: JSON.stringify({
       capabilities: {
         alwaysMatch: {
-          'webkitgtk:browserOptions': { binary: NUV, args: ['--automation', ...(options.args ?? [])] },
+          'webkitgtk:browserOptions': { binary: options.binary ?? NUV, args: ['--automation', ...(options.args ?? [])] },
         },
       },
     }),

@@ -106,8 +106,12 @@ describe('file names and page selection', () => {
       const w = window as unknown as { captures: number };
       w.captures = 0;
       const body = document.querySelector('.ex-overlay .ex-body')!;
+      // Several pages may be drawn at once, so a capture is counted when the progress line appears.
+      let capturing = false;
       new MutationObserver(() => {
-        if (body.textContent?.startsWith('Capturing pages… 1 /')) w.captures += 1;
+        const now = /^Capturing pages… \d+ \/ \d+$/.test(body.textContent ?? '');
+        if (now && !capturing) w.captures += 1;
+        capturing = now;
       }).observe(body, { childList: true, characterData: true, subtree: true });
     });
     const captures = () => page.evaluate(() => (window as unknown as { captures: number }).captures);

@@ -29,6 +29,8 @@ export interface PageServer {
 export interface ServeOptions {
   /** Extra documents served as /demo/NAME.json (test fixtures). */
   demos?: Record<string, unknown>;
+  /** Another build of the page to serve instead of build/ui (a bench's baseline). */
+  pageDir?: string;
 }
 
 async function fileUnder(dir: string, relative: string): Promise<Buffer | null> {
@@ -42,6 +44,7 @@ async function fileUnder(dir: string, relative: string): Promise<Buffer | null> 
 }
 
 export async function startPageServer(options: ServeOptions = {}): Promise<PageServer> {
+  const pageDir = options.pageDir ? resolve(options.pageDir) : builtPageDir;
   const demos = new Map(Object.entries(options.demos ?? {}).map(([name, doc]) => [`/demo/${name}.json`, JSON.stringify(doc)]));
   const server: Server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url ?? '/', 'http://x').pathname);
@@ -50,9 +53,9 @@ export async function startPageServer(options: ServeOptions = {}): Promise<PageS
     const fixture = demos.get(path);
     if (fixture !== undefined) body = fixture;
     else if (path.startsWith('/demo/')) body = await fileUnder(demoDir, path.slice('/demo/'.length));
-    else if (path !== '/') body = await fileUnder(builtPageDir, path.slice(1));
+    else if (path !== '/') body = await fileUnder(pageDir, path.slice(1));
     if (body === null) {
-      body = await readFile(join(builtPageDir, 'index.html'));
+      body = await readFile(join(pageDir, 'index.html'));
       type = types['.html'];
     }
     response.writeHead(200, { 'content-type': type, 'cache-control': 'no-store' });

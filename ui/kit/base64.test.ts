@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { base64ToBytes, bytesToBase64, utf8Base64 } from './base64';
+import { base64Length, base64ToBytes, bytesToBase64, utf8Base64, writeBase64 } from './base64';
 
 describe('base64', () => {
   it.each([
@@ -18,6 +18,16 @@ describe('base64', () => {
     expect(text).toBe(Buffer.from(bytes).toString('base64'));
     const back = base64ToBytes(text);
     expect(back && Buffer.from(back).equals(Buffer.from(bytes))).toBe(true);
+  });
+
+  it.each([0, 1, 2, 3, 32766, 32767, 32768, 100_001])('writes %i bytes as base64 text into a buffer, in place, up to its end', (length) => {
+    const bytes = Uint8Array.from({ length }, (_, i) => (i * 131 + 7) & 0xff);
+    const out = new Uint8Array(2 + base64Length(length) + 2).fill(0x21);
+    const end = writeBase64(bytes, out, 2);
+    expect(end).toBe(2 + base64Length(length));
+    expect(Buffer.from(out.subarray(2, end)).toString('ascii')).toBe(Buffer.from(bytes).toString('base64'));
+    // The bytes around it are left alone.
+    expect([...out.subarray(0, 2), ...out.subarray(end)]).toEqual([0x21, 0x21, 0x21, 0x21]);
   });
 
   it('reads a file of tens of megabytes (an exported PDF) without running out of stack', () => {

@@ -3,7 +3,9 @@
 // an export needs them, so they load on the first capture, not at start-up.
 
 export interface CapturedImage {
-  /** data:image/jpeg URL. */
+  /** The JPEG file, quality 0.92: what the PDF embeds as it is. */
+  jpeg: Uint8Array;
+  /** An object URL of the same JPEG for thumbnails; released with `releaseImages`. */
   img: string;
   /** Pixel size of the picture: twice the element's CSS size. */
   w: number;
@@ -65,24 +67,251 @@ function plainColours(root: HTMLElement): void {
   }
 }
 
-/** Draws the element as laid out now at twice its size and keeps it as JPEG. */
-export async function captureElement(element: HTMLElement, background: string): Promise<CapturedImage> {
-  const { default: html2canvas } = await import('html2canvas');
-  await picturesReady(element);
-  const canvas = await html2canvas(element, { scale: 2, backgroundColor: background, logging: false, useCORS: true, onclone: (_, copy) => plainColours(copy) });
+/** html2canvas copies the element's whole document into a frame before it
+ *  draws, and waits there for every picture: with the window's board of
+ *  hundreds of frames behind the capture container that copy was most of a
+ *  page's time. Only the branch that leads to the element is copied; the rest
+ *  of the body lies under the fixed, off-screen container and is never drawn. */
+function outsideBranch(target: HTMLElement): (node: Element) => boolean {
+  return (node) => node.parentElement === node.ownerDocument.body && !node.contains(target);
+}
+
+/** How many CSS pixels of stacked pages one html2canvas call draws: twice
+ *  that by twice 1560 px stays far inside every engine's canvas limits. */
+const batchHeight = 4000;
+/** How many pages may wait for their JPEG before drawing pauses. */
+const maxEncoding = 8;
+
+/** Encodes the canvas as JPEG and frees it once encoded. */
+function encodeJpeg(canvas: HTMLCanvasElement): Promise<CapturedImage> {
+  const { width: w, height: h } = canvas;
+  return new Promise((resolve, reject) => {
+    canvas.toBlob(
+      (blob) => {
+        canvas.width = 0;
+        canvas.height = 0;
+        if (!blob) {
+          reject(new Error(`a page of ${w} × ${h} px could not be encoded as JPEG`));
+          return;
+        }
+        blob.arrayBuffer().then((buffer) => resolve({ jpeg: new Uint8Array(buffer), img: URL.createObjectURL(blob), w, h }), reject);
+      },
+      'image/jpeg',
+      0.92,
+    );
+  });
+}
+
+/** A rectangle of the drawing, in device pixels. */
+interface Cut {
+  x: number;
+  y: number;
+  w: number;
+  h: number;
+}
+
+/** Cuts a page out of the drawing and encodes it. Once `taken` settles the
+ *  drawing may be overwritten. */
+type PageEncoder = (drawing: HTMLCanvasElement, cut: Cut) => { taken: Promise<unknown>; encoded: Promise<CapturedImage> };
+
+/** On the page's thread: a canvas of the page's size, encoded by toBlob. */
+const encodeHere: PageEncoder = (drawing, cut) => {
+  const page = drawing.ownerDocument.createElement('canvas');
+  page.width = cut.w;
+  page.height = cut.h;
+  page.getContext('2d')!.drawImage(drawing, cut.x, cut.y, cut.w, cut.h, 0, 0, cut.w, cut.h);
+  return { taken: Promise.resolve(), encoded: encodeJpeg(page) };
+};
+
+/** In a worker: the cut goes over as a bitmap and comes back as JPEG bytes,
+ *  so encoding (a quarter of a second a page) runs beside the drawing of the
+ *  next pages. Null where workers cannot draw (no OffscreenCanvas) or the
+ *  worker does not answer a first one-pixel page. */
+async function workerEncoder(): Promise<{ encode: PageEncoder; end(): void } | null> {
+  if (typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function' || typeof createImageBitmap !== 'function') return null;
+  let worker: Worker;
   try {
-    return { img: canvas.toDataURL('image/jpeg', 0.92), w: canvas.width, h: canvas.height };
-  } finally {
-    // Thirty pages at twice 1560 px would hold hundreds of megabytes otherwise.
-    canvas.width = 0;
-    canvas.height = 0;
+    worker = new Worker(new URL('./jpeg-worker.ts', import.meta.url), { type: 'module' });
+  } catch {
+    return null;
   }
+  const waiting = new Map<number, { resolve(bytes: ArrayBuffer): void; reject(error: Error): void }>();
+  let next = 0;
+  const fail = (why: string) => {
+    for (const { reject } of waiting.values()) reject(new Error(why));
+    waiting.clear();
+  };
+  worker.onmessage = (event: MessageEvent<{ id: number; jpeg?: ArrayBuffer; error?: string }>) => {
+    const answer = waiting.get(event.data.id);
+    waiting.delete(event.data.id);
+    if (event.data.jpeg) answer?.resolve(event.data.jpeg);
+    else answer?.reject(new Error(event.data.error ?? 'the JPEG encoder gave nothing back'));
+  };
+  worker.onerror = (event) => fail(`the JPEG encoder stopped: ${event.message}`);
+  const send = (bitmap: ImageBitmap) =>
+    new Promise<ArrayBuffer>((resolve, reject) => {
+      const id = next++;
+      waiting.set(id, { resolve, reject });
+      worker.postMessage({ id, bitmap }, [bitmap]);
+    });
+  const probe = document.createElement('canvas');
+  probe.width = 1;
+  probe.height = 1;
+  const answered = await Promise.race([
+    createImageBitmap(probe).then(send).then(
+      () => true,
+      () => false,
+    ),
+    new Promise<boolean>((resolve) => setTimeout(() => resolve(false), 5000)),
+  ]);
+  if (!answered) {
+    worker.terminate();
+    return null;
+  }
+  return {
+    encode: (drawing, cut) => {
+      const bitmap = createImageBitmap(drawing, cut.x, cut.y, cut.w, cut.h);
+      const encoded = bitmap.then(send).then((buffer) => {
+        const blob = new Blob([buffer], { type: 'image/jpeg' });
+        return { jpeg: new Uint8Array(buffer), img: URL.createObjectURL(blob), w: cut.w, h: cut.h };
+      });
+      return { taken: bitmap, encoded };
+    },
+    end: () => worker.terminate(),
+  };
+}
+
+/** Moves each element down to a whole CSS pixel with a spacer in front of it,
+ *  so that at twice the size it starts on a whole device pixel and can be cut
+ *  out of the shared drawing without resampling. */
+function alignToPixels(container: HTMLElement, elements: readonly HTMLElement[]): HTMLElement[] {
+  const spacers: HTMLElement[] = [];
+  for (const element of elements) {
+    const top = element.getBoundingClientRect().top - container.getBoundingClientRect().top;
+    const gap = Math.ceil(top) - top;
+    if (gap < 0.001) continue;
+    const spacer = element.ownerDocument.createElement('div');
+    spacer.style.height = `${gap}px`;
+    container.insertBefore(spacer, element);
+    spacers.push(spacer);
+  }
+  return spacers;
+}
+
+export interface PageCapturer {
+  /** Draws the elements, which the caller has just appended to the container
+   *  in this order, and takes them out again; resolves once they are drawn,
+   *  with one JPEG (which may still be encoding) per element. */
+  capture(elements: readonly HTMLElement[]): Promise<Promise<CapturedImage>[]>;
+  /** Frees the drawing canvas; call when no more pages come. */
+  release(): void;
+}
+
+/** Captures the pages of one off-screen container, several per html2canvas
+ *  call: each call copies the document into a new frame and styles it anew,
+ *  which took longer than drawing a page. The stacked pages are drawn on one
+ *  canvas, kept for the whole capture (a canvas of twice 1560 px costs more to
+ *  set up than a page takes to draw), and each page is cut out of it at its
+ *  own size: the same pixels as drawing the page alone. */
+export function pageCapturer(container: HTMLElement, background: string): PageCapturer {
+  const sheet = container.ownerDocument.createElement('canvas');
+  // A canvas in memory rather than on the graphics card: every page is read
+  // back from it, and reading back from the card cost seconds a page in WebKit.
+  sheet.getContext('2d', { willReadFrequently: true });
+  const encoder = workerEncoder();
+  let encode: PageEncoder = encodeHere;
+  const encoding = new Set<Promise<void>>();
+  return {
+    async capture(elements) {
+      const { default: html2canvas } = await import('html2canvas');
+      encode = (await encoder)?.encode ?? encodeHere;
+      // Pages waiting for the encoder hold tens of megabytes each.
+      while (encoding.size > maxEncoding) await Promise.race(encoding);
+      const spacers = alignToPixels(container, elements);
+      try {
+        await Promise.all(elements.map(picturesReady));
+        const origin = container.getBoundingClientRect();
+        const boxes = elements.map((element) => {
+          const box = element.getBoundingClientRect();
+          // The size html2canvas gives a canvas of its own: whole CSS pixels, doubled.
+          return { x: Math.round(box.left - origin.left), y: Math.round(box.top - origin.top), w: Math.ceil(box.width), h: Math.ceil(box.height) };
+        });
+        const width = Math.ceil(origin.width);
+        const height = Math.ceil(origin.height);
+        // Same size again clears the canvas and its drawing state without a new buffer.
+        const tall = height > batchHeight;
+        const canvas = tall ? container.ownerDocument.createElement('canvas') : sheet;
+        canvas.width = width * 2;
+        canvas.height = (tall ? height : batchHeight) * 2;
+        await html2canvas(container, {
+          canvas,
+          width,
+          height,
+          scale: 2,
+          backgroundColor: background,
+          logging: false,
+          useCORS: true,
+          ignoreElements: outsideBranch(container),
+          onclone: (_, copy) => plainColours(copy),
+        });
+        const cuts = boxes.map((box) => encode(canvas, { x: box.x * 2, y: box.y * 2, w: box.w * 2, h: box.h * 2 }));
+        await Promise.all(cuts.map((cut) => cut.taken));
+        const encoded = cuts.map((cut) => cut.encoded);
+        for (const page of encoded) {
+          const settled = page.then(
+            () => undefined,
+            () => undefined,
+          );
+          encoding.add(settled);
+          void settled.then(() => encoding.delete(settled));
+        }
+        if (tall) {
+          canvas.width = 0;
+          canvas.height = 0;
+        }
+        return encoded;
+      } finally {
+        for (const node of [...elements, ...spacers]) node.remove();
+      }
+    },
+    release() {
+      // Twice 1560 by twice the batch height is about a hundred megabytes.
+      sheet.width = 0;
+      sheet.height = 0;
+      void Promise.all(encoding).then(() => encoder.then((worker) => worker?.end()));
+    },
+  };
+}
+
+/** Splits the elements into batches for `pageCapturer`: the elements are
+ *  appended to the container one by one, and a batch is handed out (still in
+ *  the container) before the next element would make it taller than one
+ *  sheet; an element taller than that is a batch of its own. */
+export function* pageBatches(container: HTMLElement, elements: readonly HTMLElement[]): Generator<HTMLElement[]> {
+  let batch: HTMLElement[] = [];
+  for (const element of elements) {
+    container.appendChild(element);
+    if (batch.length > 0 && container.getBoundingClientRect().height > batchHeight - 16) {
+      element.remove();
+      yield batch;
+      batch = [];
+      container.appendChild(element);
+    }
+    batch.push(element);
+  }
+  if (batch.length > 0) yield batch;
+}
+
+/** Gives back the thumbnails' object URLs once the pictures are no longer shown. */
+export function releaseImages(images: Iterable<CapturedImage>): void {
+  for (const image of images) URL.revokeObjectURL(image.img);
 }
 
 /** The PDF of the pictures, one per page, each scaled to fit and centred; the
  *  dark layout fills every page first, so pages of another shape get dark bands.
- *  Returns the file's base64. */
-export async function assemblePdf(images: readonly CapturedImage[], dark: boolean): Promise<string> {
+ *  The JPEGs go in as bytes, each under its own name, so jsPDF neither decodes
+ *  base64 nor hashes every picture to find repeats. Returns the file's bytes. */
+export async function assemblePdf(images: readonly CapturedImage[], dark: boolean): Promise<Uint8Array> {
   if (images.length === 0) throw new Error('a PDF needs at least one page');
   const { jsPDF } = await import('jspdf');
   const pdf = new jsPDF({ orientation: 'landscape', unit: 'mm', format: [pdfPage.widthMm, pdfPage.heightMm] });
@@ -97,8 +326,7 @@ export async function assemblePdf(images: readonly CapturedImage[], dark: boolea
     const scale = Math.min(pageW / image.w, pageH / image.h);
     const w = image.w * scale;
     const h = image.h * scale;
-    pdf.addImage(image.img, 'JPEG', (pageW - w) / 2, (pageH - h) / 2, w, h);
+    pdf.addImage(image.jpeg, 'JPEG', (pageW - w) / 2, (pageH - h) / 2, w, h, `page${i}`, 'NONE');
   });
-  const uri = pdf.output('datauristring');
-  return uri.slice(uri.indexOf('base64,') + 'base64,'.length);
+  return new Uint8Array(pdf.output('arraybuffer'));
 }

@@ -2,15 +2,15 @@
 // thumbnails, and turns the selection into a PDF or a PPTX; it also packs the
 // project and writes the light package for the phone.
 import { titleFileName, tr, trFormat, type ProjectStore } from '../../core';
-import { appCacheDir, inHost, invokeCommand, saveDialog } from '../../kit/bridge';
-import { base64ToBytes } from '../../kit/base64';
+import { appCacheDir, inHost, invokeCommand, invokeCommandBody, saveDialog } from '../../kit/bridge';
+import { base64Length, base64ToBytes, writeBase64 } from '../../kit/base64';
 import { isTouchTablet } from '../../kit/device';
 import { errorText, shownError } from '../../kit/errors';
 import { html, htmlElement, setHtml, type SafeHtml } from '../../kit/html';
 import { openOverlay, type OverlaySession } from '../../kit/overlay';
 import { withoutTrailingSlashes } from '../../kit/paths';
 import { downloadBlob } from '../../kit/download';
-import { assemblePdf, captureElement, type CapturedImage } from './capture';
+import { assemblePdf, pageBatches, pageCapturer, releaseImages, type CapturedImage } from './capture';
 import type { ExportParts } from './parts';
 import './export.css';
 
@@ -60,6 +60,25 @@ function waitDecoded(image: HTMLImageElement): Promise<void> {
   return image.decode().catch(() => undefined);
 }
 
+/** Every picture the state holds, for releasing their object URLs. */
+function heldImages(state: Pick<DialogState, 'logo' | 'cover' | 'chapters'>): CapturedImage[] {
+  return [state.logo, state.cover, ...state.chapters.flatMap((chapter) => [chapter.title, ...chapter.pages])].filter((image) => image !== null);
+}
+
+/** The JSON arguments of a command that carries a file as `b64`, written
+ *  straight as UTF-8 bytes: the file's base64 never becomes one string of
+ *  tens of megabytes that would then be copied into JSON and into UTF-8. */
+export function fileCommandBody(fields: Record<string, string>, file: Uint8Array): Uint8Array {
+  const encoder = new TextEncoder();
+  const head = encoder.encode(`${JSON.stringify(fields).slice(0, -1)}${Object.keys(fields).length > 0 ? ',' : ''}"b64":"`);
+  const tail = encoder.encode('"}');
+  const body = new Uint8Array(head.length + base64Length(file.length) + tail.length);
+  body.set(head, 0);
+  const end = writeBase64(file, body, head.length);
+  body.set(tail, end);
+  return body;
+}
+
 export function openExportDialog(store: ProjectStore, parts: ExportParts): Promise<void> {
   let captureDone!: () => void;
   const firstCapture = new Promise<void>((resolve) => (captureDone = resolve));
@@ -83,11 +102,16 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
     </div>
   </div>`);
 
+  // Set once the dialog holds pictures; the overlay may call it before then.
+  let closed = () => {};
   const opened = openOverlay<void>({
     key: 'export',
     element,
     setup: (session) => void run(session),
-    onClose: () => captureDone(),
+    onClose: () => {
+      captureDone();
+      closed();
+    },
   });
   // Opening a second one while one is open settles at once with nothing to do.
   void opened.then(() => captureDone());
@@ -96,6 +120,8 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
     const box = (name: string) => element.querySelector<HTMLInputElement>(`input[data-opt="${name}"]`)!;
     const body = element.querySelector<HTMLElement>('.ex-body')!;
     const state: DialogState = { logo: null, cover: null, chapters: [], excluded: new Set(), busy: false };
+    // The thumbnails' object URLs live as long as the dialog.
+    closed = () => releaseImages(heldImages(state));
     const withTitles = () => box('titles').checked;
     const dark = () => box('dark').checked;
 
@@ -136,20 +162,7 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
         const groups = parts.sheets.buildPrintPages(store);
         document.body.appendChild(holder);
         const background = isDark ? darkBackground : '#ffffff';
-        const total = groups.reduce((n, group) => n + group.pages.length, 0) + groups.length + 2;
-        let done = 0;
-        const shoot = async (target: HTMLElement): Promise<CapturedImage> => {
-          const image = await captureElement(target, background);
-          done += 1;
-          if (!session.closed) body.textContent = trFormat('擷取頁面中… {done} / {total}', { done, total });
-          return image;
-        };
-        const slide = (markup: SafeHtml) => {
-          const frame = htmlElement(html`<div class="ex-slide16">${markup}</div>`);
-          holder.appendChild(frame);
-          return frame;
-        };
-
+        const slide = (markup: SafeHtml) => htmlElement(html`<div class="ex-slide16">${markup}</div>`);
         const logoFrame = slide(parts.sheets.logoSlideHtml(store));
         const logoImage = logoFrame.querySelector('img');
         if (logoImage) {
@@ -162,30 +175,45 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
             }
           }
         }
-        const logo = await shoot(logoFrame);
-        logoFrame.remove();
-        const coverFrame = slide(parts.sheets.coverSlideHtml(store));
-        const cover = await shoot(coverFrame);
-        coverFrame.remove();
+        // Everything in the order it is shown: logo, cover, then each chapter's title and pages.
+        const targets = [logoFrame, slide(parts.sheets.coverSlideHtml(store))];
+        for (const [i, group] of groups.entries()) targets.push(slide(parts.sheets.chapterTitleSlideHtml(group.en, group.zh, i + 1)), ...group.pages);
+        const total = targets.length;
 
-        const chapters: CapturedChapter[] = [];
-        for (const [i, group] of groups.entries()) {
-          if (session.closed) return;
-          const titleFrame = slide(parts.sheets.chapterTitleSlideHtml(group.en, group.zh, i + 1));
-          const title = await shoot(titleFrame);
-          titleFrame.remove();
-          const pages: CapturedImage[] = [];
-          for (const page of group.pages) {
-            holder.appendChild(page);
-            pages.push(await shoot(page));
-            page.remove();
+        const capturer = pageCapturer(holder, background);
+        const pending: Promise<CapturedImage>[] = [];
+        try {
+          for (const batch of pageBatches(holder, targets)) {
+            if (session.closed) break;
+            pending.push(...(await capturer.capture(batch)));
+            if (!session.closed) body.textContent = trFormat('擷取頁面中… {done} / {total}', { done: pending.length, total });
           }
-          chapters.push({ id: group.id, en: group.en, zh: group.zh, title, pages });
+          capturer.release();
+          const encoded = await Promise.all(pending);
+          if (session.closed) {
+            releaseImages(encoded);
+            return;
+          }
+          const [logo, cover] = encoded;
+          let at = 2;
+          const chapters: CapturedChapter[] = groups.map((group) => {
+            const title = encoded[at];
+            const pages = encoded.slice(at + 1, at + 1 + group.pages.length);
+            at += 1 + group.pages.length;
+            return { id: group.id, en: group.en, zh: group.zh, title, pages };
+          });
+          releaseImages(heldImages(state));
+          Object.assign(state, { logo, cover, chapters });
+        } catch (error) {
+          capturer.release();
+          // Pictures already encoded are freed; the ones still encoding are awaited for that.
+          void Promise.allSettled(pending).then((results) => releaseImages(results.flatMap((result) => (result.status === 'fulfilled' ? [result.value] : []))));
+          throw error;
         }
-        Object.assign(state, { logo, cover, chapters });
         if (!session.closed) drawList();
       } catch (error) {
         console.error(error);
+        releaseImages(heldImages({ logo: null, cover: null, chapters: state.chapters }));
         state.chapters = [];
         if (!session.closed) {
           setHtml(body, html`<p class="ex-error">${trFormat('擷取失敗：{msg}', { msg: errorText(error).replace(/[&<>]/g, '') })}</p>`);
@@ -200,22 +228,26 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
       }
     };
 
-    const deliver = async (kind: ExportKind, b64: string, toast: HTMLElement): Promise<void> => {
+    /** `file` is the bytes, or their base64 as the deck builder gives them. */
+    const deliver = async (kind: ExportKind, file: Uint8Array | string, toast: HTMLElement): Promise<void> => {
       const name = exportFileName(store.get().meta.title, kind);
+      const withFile = (command: string, fields: Record<string, string>) =>
+        typeof file === 'string' ? invokeCommand(command, { ...fields, b64: file }) : invokeCommandBody(command, fileCommandBody(fields, file));
       if (!inHost()) {
-        downloadBlob(new Blob([(base64ToBytes(b64) ?? new Uint8Array()) as BlobPart], { type: 'application/octet-stream' }), name);
+        const bytes = typeof file === 'string' ? (base64ToBytes(file) ?? new Uint8Array()) : file;
+        downloadBlob(new Blob([bytes as BlobPart], { type: 'application/octet-stream' }), name);
         session.close(null);
         return;
       }
       if (isTouchTablet()) {
         toast.textContent = tr('開啟分享…');
-        await invokeCommand('share_export', { name, b64 });
+        await withFile('share_export', { name });
         session.close(null);
         return;
       }
       const path = await saveDialog({ defaultPath: name, filters: [{ name: kind.toUpperCase(), extensions: [kind] }] });
       if (!path) return;
-      await invokeCommand('save_file', { path, b64 });
+      await withFile('save_file', { path });
       session.close(null);
       await invokeCommand('open_path', { path }).catch(() => undefined);
     };
@@ -231,16 +263,16 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
       const toast = htmlElement(html`<div class="pv-toast" role="status">${trFormat('組裝 {kind}…', { kind: kind.toUpperCase() })}</div>`);
       document.body.appendChild(toast);
       try {
-        let b64: string;
+        let file: Uint8Array | string;
         if (kind === 'pdf') {
-          b64 = await assemblePdf(images, dark());
+          file = await assemblePdf(images, dark());
         } else {
           if (!parts.loadDeck) throw new Error(tr('這個版本沒有 PPTX 匯出'));
           const buildDeck = await parts.loadDeck();
           const ids = state.chapters.filter((_, i) => !state.excluded.has(i)).map((chapter) => chapter.id);
-          b64 = await buildDeck(store, { ids: new Set(ids), withTitles: withTitles(), onProgress: (text) => (toast.textContent = text) });
+          file = await buildDeck(store, { ids: new Set(ids), withTitles: withTitles(), onProgress: (text) => (toast.textContent = text) });
         }
-        await deliver(kind, b64, toast);
+        await deliver(kind, file, toast);
       } catch (error) {
         console.error(error);
         window.alert(trFormat('匯出失敗：{msg}', { msg: shownError(error) }));
