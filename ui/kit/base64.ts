@@ -1,12 +1,10 @@
-// Bytes as base64 for the host's commands and for documents. Encoding goes in
-// chunks: spreading a whole large buffer into one call overflows the stack.
-
-const chunkBytes = 0x8000;
+// Bytes as base64 for the host's commands and for documents.
 
 export function bytesToBase64(bytes: Uint8Array): string {
-  let binary = '';
-  for (let i = 0; i < bytes.length; i += chunkBytes) binary += String.fromCharCode(...bytes.subarray(i, i + chunkBytes));
-  return btoa(binary);
+  const out = new Uint8Array(base64Length(bytes.length));
+  writeBase64(bytes, out, 0);
+  // Base64 is ASCII, which UTF-8 decodes byte for byte.
+  return new TextDecoder().decode(out);
 }
 
 export function utf8Base64(text: string): string {
