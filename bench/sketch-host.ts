@@ -15,6 +15,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" node bench/run.mjs bench/sketch-host.ts [--runs 5]
 import { startRig } from '../e2e/page/browser';
 import { launchNuv } from '../e2e/host/webdriver';
+import { openSketchOnEmptyCut } from '../e2e/host/sketch-page';
 
 interface Figures {
   brush: string;
@@ -29,15 +30,7 @@ interface Figures {
 /** Runs in the page (as the body of an async function; `args[0]` holds the options). */
 const harness = String.raw`
 const { runs, lengths, brushes } = args[0];
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const store = globalThis.__nuvDebug.store;
-const cutId = store.project.cuts[0].id;
-// A frame picture would make the editor ask first; this cut starts empty.
-store.setCutSketch(cutId, null, null);
-store.select(cutId);
-document.querySelector('[data-tb="sketch"]').click();
-for (let i = 0; i < 50 && !document.querySelector('.sk-canvas'); i++) await sleep(100);
-const canvas = document.querySelector('.sk-canvas');
+${openSketchOnEmptyCut}
 // Frames run when the harness says, not when the engine would.
 let pending = null;
 window.requestAnimationFrame = (callback) => { pending = callback; return 1; };

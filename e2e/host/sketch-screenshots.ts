@@ -8,6 +8,7 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { launchNuv, ROOT } from './webdriver';
+import { openSketchOnEmptyCut } from './sketch-page';
 
 const outDir = resolve(ROOT, 'e2e/out/screenshots');
 
@@ -24,14 +25,8 @@ export async function main(): Promise<void> {
       window.cancelAnimationFrame = (id) => clearTimeout(id);
       return true;`);
     await nuv.run(`
-      const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-      const store = globalThis.__nuvDebug.store;
-      const cutId = store.project.cuts[0].id;
-      store.setCutSketch(cutId, null, null);
-      store.select(cutId);
-      document.querySelector('[data-tb="sketch"]').click();
+      ${openSketchOnEmptyCut}
       await sleep(800);
-      const canvas = document.querySelector('.sk-canvas');
       canvas.setPointerCapture = () => {};
       const curve = (x0, y0, length, amp, count) => Array.from({ length: count }, (_, i) => {
         const t = i / (count - 1);

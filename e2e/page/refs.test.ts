@@ -159,16 +159,23 @@ describe('pictures by orientation', () => {
   });
 });
 
+/** Links the page hands to the system browser are recorded instead of opened. */
+async function recordOpenedLinks(page: Page): Promise<void> {
+  await page.evaluate(() => {
+    (globalThis as { opened?: string[] }).opened = [];
+    globalThis.open = ((url: string) => {
+      (globalThis as unknown as { opened: string[] }).opened.push(url);
+      return null;
+    }) as typeof globalThis.open;
+  });
+}
+
+const openedLinks = (page: Page) => page.evaluate(() => (globalThis as unknown as { opened: string[] }).opened);
+
 describe('links and texts', () => {
   test('a typed link shows a play button, opens with https:// in front, and hides again when cleared', async () => {
     const { page } = await open('links', 'Links', 'location');
-    await page.evaluate(() => {
-      (globalThis as { opened?: string[] }).opened = [];
-      globalThis.open = ((url: string) => {
-        (globalThis as unknown as { opened: string[] }).opened.push(url);
-        return null;
-      }) as typeof globalThis.open;
-    });
+    await recordOpenedLinks(page);
     expect(await page.textContent('#refpage-area [data-refvideo]')).toBe('+ Link');
     expect(await page.$('#refpage-area [data-refplay]')).toBeNull();
     await page.click('#refpage-area [data-refvideo]');
@@ -182,7 +189,7 @@ describe('links and texts', () => {
     expect(await page.textContent('#refpage-area [data-refplay]')).toBe('↗');
     expect((await itemsOf(page, 'location'))[0].videoUrl).toBe('maps.example.com/pier 7');
     await page.click('#refpage-area [data-refplay]');
-    expect(await page.evaluate(() => (globalThis as unknown as { opened: string[] }).opened)).toEqual(['https://maps.example.com/pier 7']);
+    expect(await openedLinks(page)).toEqual(['https://maps.example.com/pier 7']);
 
     // Clearing it: the field goes, "+ Link" comes back.
     await page.click(field);
@@ -219,18 +226,12 @@ describe('links and texts', () => {
 
   test('script payloads in a received document stay text, and a link made of markup opens as an https address', async () => {
     const { page } = await open('hostile', 'Hostile', 'tone');
-    await page.evaluate(() => {
-      (globalThis as { opened?: string[] }).opened = [];
-      globalThis.open = ((url: string) => {
-        (globalThis as unknown as { opened: string[] }).opened.push(url);
-        return null;
-      }) as typeof globalThis.open;
-    });
+    await recordOpenedLinks(page);
     expect(await page.textContent('#refpage-area .ref-title')).toBe(payload);
     expect(await page.$eval('#refpage-area .ref-note', (el) => (el as HTMLElement).innerText)).toBe('<script>globalThis.__pwned=2</script>\nsecond line');
     expect(await page.$$eval('#refpage-area .ref-item img, #refpage-area .ref-item script', (els) => els.length)).toBe(0);
     await page.click('#refpage-area [data-refplay]');
-    expect(await page.evaluate(() => (globalThis as unknown as { opened: string[] }).opened)).toEqual(['https://"><img src=x onerror="globalThis.__pwned=3">']);
+    expect(await openedLinks(page)).toEqual(['https://"><img src=x onerror="globalThis.__pwned=3">']);
     await page.waitForTimeout(200);
     expect(await page.evaluate(() => (globalThis as { __pwned?: number }).__pwned)).toBeUndefined();
   });
