@@ -21,7 +21,7 @@ const onScreen = (page: Page) =>
       }),
   );
 
-const holdingPictures = (page: Page) => page.$$eval('#nuv-area .cut-thumb img[src]', (imgs) => imgs.length);
+const holdingPictures = (page: Page) => page.$$eval('#nuv-area .cut-thumb img[src^="blob:"]', (imgs) => imgs.length);
 
 async function allPainted(page: Page): Promise<void> {
   await expect.poll(async () => (await onScreen(page)).every(Boolean) && (await onScreen(page)).length > 0, { timeout: 15_000 }).toBe(true);
@@ -49,6 +49,26 @@ describe('a long board', () => {
     expect(await holdingPictures(page)).toBeLessThan(60);
 
     await page.evaluate(() => window.scrollTo(0, 0));
+    await allPainted(page);
+  }, 120_000);
+
+  test('draws the frames of a screen left before they were drawn, once it is back', async () => {
+    const page = await rig.open('?lang=en&bench', { viewport: { width: 1280, height: 860 } });
+    await page.waitForFunction(() => !!globalThis.__nuvDebug);
+    await page.evaluate(() => globalThis.__nuvDebug!.benchBoardRender({ cuts: 200, runs: 1, warmup: 0, mode: 'unchanged' }));
+    await allPainted(page);
+    // Passing through the middle of the board asks for its frames; leaving
+    // again at once, before most are drawn, must not strand them undrawn.
+    const middle = await page.evaluate(() => document.documentElement.scrollHeight / 2);
+    for (let pass = 0; pass < 3; pass++) {
+      await page.evaluate((top) => {
+        window.scrollTo(0, top);
+        return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+      }, middle);
+      await page.evaluate(() => window.scrollTo(0, 0));
+      await allPainted(page);
+    }
+    await page.evaluate((top) => window.scrollTo(0, top), middle);
     await allPainted(page);
   }, 120_000);
 });

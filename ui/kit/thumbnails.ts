@@ -126,7 +126,25 @@ function giveUp(img: HTMLImageElement): void {
   const state = shown.get(img);
   if (!state) return;
   leave(img, state);
-  if (img.hasAttribute('src')) img.removeAttribute('src');
+  empty(img);
+}
+
+/** Shows nothing in an element that showed a picture, keeping its box.
+ *  Without a source Chromium may drop the element's box altogether (seen
+ *  with alt=""), and an element without a box is never seen coming near
+ *  again, so it would stay empty for good. A transparent picture of the
+ *  element's last size keeps the box as it was, however the element is
+ *  sized. */
+function empty(img: HTMLImageElement): void {
+  if (!img.hasAttribute('src')) return;
+  const box = boxes.get(img);
+  if (!box) {
+    img.removeAttribute('src');
+    return;
+  }
+  const ratio = globalThis.devicePixelRatio || 1;
+  const size = (n: number) => String(Math.max(1, Math.round((n / ratio) * 100) / 100));
+  setSource(img, `data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' width='${size(box.width)}' height='${size(box.height)}'/%3E`);
 }
 
 export interface ThumbnailPlan {
@@ -221,12 +239,14 @@ function place(img: HTMLImageElement): void {
       ? { ...plan, url: null, own: false, users: new Set(), idleSince: 0 }
       : { width: picture.natural.width, height: picture.natural.height, crop: { x: 0, y: 0, ...picture.natural }, url: state.src, own: false, users: new Set(), idleSince: 0 };
     picture.thumbs.set(key, thumb);
-    if (plan) enqueue(state.src);
   }
   leave(img, state);
   thumb.users.add(img);
   state.thumb = thumb;
   if (thumb.url) setSource(img, thumb.url);
+  // A thumbnail asked for earlier may have been dropped from the queue when
+  // its elements scrolled away before it was drawn: ask again.
+  else enqueue(state.src);
 }
 
 function enqueue(src: string): void {
@@ -322,7 +342,7 @@ export function showPicture(img: HTMLImageElement, src: string, fit: PictureFit 
   // picture made for another box: the web view scales it for that moment.
   const ready = [...(pictures.get(src)?.thumbs.values() ?? [])].find((thumb) => thumb.url);
   if (ready) setSource(img, ready.url!);
-  else img.removeAttribute('src');
+  else empty(img);
   if (!observed.has(img)) {
     observed.add(img);
     try {
