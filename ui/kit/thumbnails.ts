@@ -67,6 +67,8 @@ let decoding = 0;
 let sweepTimer: ReturnType<typeof setTimeout> | null = null;
 
 let observer: ResizeObserver | null = null;
+/** Elements whose size is being watched: only those near the screen. */
+const sized = new WeakSet<HTMLImageElement>();
 
 function deviceBox(entry: ResizeObserverEntry): { width: number; height: number } {
   const ratio = globalThis.devicePixelRatio || 1;
@@ -95,6 +97,26 @@ function resizeObserver(): ResizeObserver {
   return observer;
 }
 
+/** Only elements near the screen have their size watched. WebKit measures
+ *  every watched element again whenever it is moved in the page, which is
+ *  what a board rebuild does to all its frames: with a few hundred frames
+ *  that was most of the rebuild. The size of a far element does not matter
+ *  until it comes near; its last known box is kept meanwhile. */
+function watchSize(img: HTMLImageElement, watch: boolean): void {
+  if (watch === sized.has(img)) return;
+  if (watch) {
+    sized.add(img);
+    try {
+      resizeObserver().observe(img, { box: 'device-pixel-content-box' });
+    } catch {
+      resizeObserver().observe(img);
+    }
+  } else {
+    sized.delete(img);
+    observer?.unobserve(img);
+  }
+}
+
 /** How far off the screen an element still counts as near: a screen's
  *  height above and below, so frames are ready before they scroll in. */
 const NEAR_MARGIN = '100% 0px';
@@ -107,9 +129,11 @@ function nearnessObserver(): IntersectionObserver {
         const img = entry.target as HTMLImageElement;
         if (entry.isIntersecting) {
           near.add(img);
+          watchSize(img, true);
           place(img);
         } else {
           near.delete(img);
+          watchSize(img, false);
           // A view merely hidden (another chapter on screen) keeps its
           // frames for when it comes back; only those scrolled away go.
           if (entry.boundingClientRect.width > 0 || entry.boundingClientRect.height > 0) giveUp(img);
@@ -345,11 +369,6 @@ export function showPicture(img: HTMLImageElement, src: string, fit: PictureFit 
   else empty(img);
   if (!observed.has(img)) {
     observed.add(img);
-    try {
-      resizeObserver().observe(img, { box: 'device-pixel-content-box' });
-    } catch {
-      resizeObserver().observe(img);
-    }
     nearnessObserver().observe(img);
   }
   if (boxes.has(img)) place(img);
@@ -375,6 +394,7 @@ export function sweep(now = performance.now()): void {
     observer?.unobserve(img);
     nearObserver?.unobserve(img);
     near.delete(img);
+    sized.delete(img);
     boxes.delete(img);
     const state = shown.get(img);
     if (state) leave(img, state);
