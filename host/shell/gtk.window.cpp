@@ -50,13 +50,6 @@ WebKitSettings* make_settings() {
   webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
   webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
-  // The page is a document, not an animation: painted into one backing store
-  // it needs no layer tiles. Composited, every layer keeps its tiles as
-  // textures in both the web process and the window (on a machine without a
-  // GPU driver, in plain memory through the software rasteriser): with the
-  // sample open that doubled what the web view holds, and it grew with every
-  // frame on the board.
-  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   if (g_getenv("NUV_CONSOLE") != nullptr) webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
   return settings;
 }
