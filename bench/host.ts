@@ -257,12 +257,12 @@ export async function main(args: string[]): Promise<void> {
       console.log(`  ${label} above the floor: sample ${(figure.sample - floorMb).toFixed(0)} MB (goal ≤ 40), 200 frames ${(figure.frames - floorMb).toFixed(0)} MB (goal ≤ 120)`);
     }
   }
-  // The window paints without compositing layers; the same engine showing a
+  // The window's web process paints on the CPU; the same engine showing a
   // blank page that way is the floor under like settings.
-  const plainFloor = await blankPageFloor({ WEBKIT_DISABLE_COMPOSITING_MODE: '1' });
-  if (plainFloor) {
-    console.log(`engine floor without compositing: ${plainFloor.pssMb.toFixed(0)} MB; this build above it: sample ${(figures['this build'].sample - plainFloor.pssMb).toFixed(0)} MB, 200 frames ${(figures['this build'].frames - plainFloor.pssMb).toFixed(0)} MB`);
-    for (const line of plainFloor.lines) console.log(`  floor without compositing: ${line}`);
+  const cpuFloor = await blankPageFloor({ WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1' });
+  if (cpuFloor) {
+    console.log(`engine floor painting on the CPU: ${cpuFloor.pssMb.toFixed(0)} MB; this build above it: sample ${(figures['this build'].sample - cpuFloor.pssMb).toFixed(0)} MB, 200 frames ${(figures['this build'].frames - cpuFloor.pssMb).toFixed(0)} MB`);
+    for (const line of cpuFloor.lines) console.log(`  floor painting on the CPU: ${line}`);
   }
   if (baseline) {
     const now = figures['this build'];
