@@ -55,19 +55,24 @@ export function descendants(root: number): number[] {
   return found;
 }
 
-export function memoryOf(pids: number[]): { rssMb: number; pssMb: number } {
+/** RSS and PSS summed over `pids`, and their private memory (what no other
+ *  process shares: unlike PSS, it does not move when other programs on the
+ *  machine map the same libraries). */
+export function memoryOf(pids: number[]): { rssMb: number; pssMb: number; privateMb: number } {
   let rss = 0;
   let pss = 0;
+  let own = 0;
   for (const pid of pids) {
     try {
       const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
       rss += Number(/^Rss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
       pss += Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
+      own += Number(/^Private_Clean:\s+(\d+)/m.exec(rollup)?.[1] ?? 0) + Number(/^Private_Dirty:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
     } catch {
       // gone
     }
   }
-  return { rssMb: rss / 1024, pssMb: pss / 1024 };
+  return { rssMb: rss / 1024, pssMb: pss / 1024, privateMb: own / 1024 };
 }
 
 /** What each process's memory is: PSS by mapping (libraries, fonts, the
@@ -116,23 +121,23 @@ export function ownNuvPid(binary: string): number {
 }
 
 /** PSS of a build with the sample open, then with a 200-frame board on screen. */
-async function memoryFigures(binary?: string): Promise<{ sample: number; frames: number; lines: string[] }> {
+async function memoryFigures(binary?: string): Promise<{ sample: number; frames: number; samplePrivate: number; framesPrivate: number; lines: string[] }> {
   const session = await launchNuv({ binary });
   try {
     await session.setScriptTimeout(600_000);
     const settle = () => new Promise((r) => setTimeout(r, 3000));
     await settle();
     const pid = ownNuvPid(binary ?? NUV);
-    const sample = memoryOf(descendants(pid)).pssMb;
+    const atSample = memoryOf(descendants(pid));
     const lines = breakdown(descendants(pid)).map((line) => `  sample: ${line}`);
     await session.run(`setTimeout(() => { location.href = '/index.html?lang=en&bench'; }, 10); return true;`);
     await new Promise((r) => setTimeout(r, 1500));
     await session.waitFor('return globalThis.__nuvDebug && document.documentElement.dataset.firstRender', 60_000);
     await session.run(`return globalThis.__nuvDebug.benchBoardRender({ cuts: 200, runs: 1, warmup: 0, mode: 'unchanged' })`);
     await settle();
-    const frames = memoryOf(descendants(pid)).pssMb;
+    const atFrames = memoryOf(descendants(pid));
     lines.push(...breakdown(descendants(pid)).map((line) => `  200 frames: ${line}`));
-    return { sample, frames, lines };
+    return { sample: atSample.pssMb, frames: atFrames.pssMb, samplePrivate: atSample.privateMb, framesPrivate: atFrames.privateMb, lines };
   } finally {
     await session.end();
   }
@@ -146,14 +151,15 @@ export function nuvPid(): number {
 const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
 /** PSS of the engine showing a blank page, all its processes summed. */
-export async function blankPageFloor(env: Record<string, string> = {}): Promise<{ pssMb: number; processes: number; lines: string[] } | null> {
+export async function blankPageFloor(env: Record<string, string> = {}): Promise<{ pssMb: number; privateMb: number; processes: number; lines: string[] } | null> {
   if (!existsSync(miniBrowser)) return null;
   const child = spawn(miniBrowser, ['about:blank'], { stdio: 'ignore', env: { ...process.env, ...env } });
   try {
     // Long enough for its web and network processes to start and settle.
     await new Promise((r) => setTimeout(r, 10000));
     const pids = descendants(child.pid!);
-    return { pssMb: memoryOf(pids).pssMb, processes: pids.length, lines: breakdown(pids) };
+    const memory = memoryOf(pids);
+    return { pssMb: memory.pssMb, privateMb: memory.privateMb, processes: pids.length, lines: breakdown(pids) };
   } finally {
     child.kill();
   }
@@ -242,17 +248,17 @@ export async function main(args: string[]): Promise<void> {
   // Memory of a fresh window for each build, the baseline first, then the floor again:
   // other programs sharing the same libraries move every PSS figure.
   const builds: [string, string | undefined][] = baseline ? [['baseline', baseline], ['this build', undefined]] : [['this build', undefined]];
-  const figures: Record<string, { sample: number; frames: number }> = {};
+  const figures: Record<string, { sample: number; frames: number; samplePrivate: number; framesPrivate: number }> = {};
   for (const [label, binary] of builds) {
     const figure = await memoryFigures(binary);
     figures[label] = figure;
-    console.log(`${label}: PSS with the sample open ${figure.sample.toFixed(0)} MB, with 200 frames on the board ${figure.frames.toFixed(0)} MB`);
+    console.log(`${label}: PSS with the sample open ${figure.sample.toFixed(0)} MB (private ${figure.samplePrivate.toFixed(0)} MB), with 200 frames on the board ${figure.frames.toFixed(0)} MB (private ${figure.framesPrivate.toFixed(0)} MB)`);
     for (const line of figure.lines) console.log(line);
   }
   const floorAgain = await blankPageFloor();
   const floorMb = floor && floorAgain ? (floor.pssMb + floorAgain.pssMb) / 2 : (floor ?? floorAgain)?.pssMb;
   if (floorMb !== undefined) {
-    console.log(`engine floor (mean of two, ${floorAgain?.pssMb.toFixed(0)} MB the second time): ${floorMb.toFixed(0)} MB`);
+    console.log(`engine floor (mean of two, ${floorAgain?.pssMb.toFixed(0)} MB the second time): ${floorMb.toFixed(0)} MB; private ${floor?.privateMb.toFixed(0)} / ${floorAgain?.privateMb.toFixed(0)} MB`);
     for (const [label, figure] of Object.entries(figures)) {
       console.log(`  ${label} above the floor: sample ${(figure.sample - floorMb).toFixed(0)} MB (goal ≤ 40), 200 frames ${(figure.frames - floorMb).toFixed(0)} MB (goal ≤ 120)`);
     }
@@ -261,12 +267,12 @@ export async function main(args: string[]): Promise<void> {
   // blank page that way is the floor under like settings.
   const cpuFloor = await blankPageFloor({ WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1' });
   if (cpuFloor) {
-    console.log(`engine floor painting on the CPU: ${cpuFloor.pssMb.toFixed(0)} MB; this build above it: sample ${(figures['this build'].sample - cpuFloor.pssMb).toFixed(0)} MB, 200 frames ${(figures['this build'].frames - cpuFloor.pssMb).toFixed(0)} MB`);
+    console.log(`engine floor painting on the CPU: ${cpuFloor.pssMb.toFixed(0)} MB (private ${cpuFloor.privateMb.toFixed(0)} MB); this build above it: sample ${(figures['this build'].sample - cpuFloor.pssMb).toFixed(0)} MB, 200 frames ${(figures['this build'].frames - cpuFloor.pssMb).toFixed(0)} MB`);
     for (const line of cpuFloor.lines) console.log(`  floor painting on the CPU: ${line}`);
   }
   if (baseline) {
     const now = figures['this build'];
     const before = figures.baseline;
-    console.log(`  this build / baseline, PSS: sample ${(now.sample / before.sample).toFixed(2)}×, 200 frames ${(now.frames / before.frames).toFixed(2)}×`);
+    console.log(`  this build / baseline, PSS: sample ${(now.sample / before.sample).toFixed(2)}×, 200 frames ${(now.frames / before.frames).toFixed(2)}×; private: sample ${(now.samplePrivate / before.samplePrivate).toFixed(2)}×, 200 frames ${(now.framesPrivate / before.framesPrivate).toFixed(2)}×`);
   }
 }
