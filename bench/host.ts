@@ -1,9 +1,12 @@
 // Host benchmarks, run under Xvfb:
-//   xvfb-run -a -s "-screen 0 1920x1080x24" node bench/run.mjs bench/host.ts [runs]
+//   xvfb-run -a -s "-screen 0 1920x1080x24" node bench/run.mjs bench/host.ts [runs] [--baseline BINARY]
 // 1. Cold start of build/nuv to the page's first render, against the same page's
 //    first render in headless Chromium (browser launch included in both).
-// 2. Memory (PSS) of the host and its web processes with the sample open,
-//    against the engine's own floor: MiniBrowser showing about:blank.
+// 2. Memory (PSS) of the host and its web processes with the sample open, and
+//    with a 200-frame board on screen, against the engine's own floor:
+//    MiniBrowser showing about:blank; per process, what the memory is (the
+//    largest mappings). With `--baseline BINARY` (e.g. /work/main/build/nuv)
+//    the same figures for that build, in the same run.
 // 3. read_file of 150 MB through the bridge, against a plain fetch of the same
 //    150 MB answer from the private scheme (and `cat` of the file).
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
@@ -12,7 +15,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchChromium } from '../e2e/page/browser';
 import { startPageServer } from '../e2e/page/server';
-import { launchNuv, ROOT, type Session } from '../e2e/host/webdriver';
+import { launchNuv, NUV, ROOT, type Session } from '../e2e/host/webdriver';
 
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const firstRender = 'return Number(document.documentElement.dataset.firstRender)';
@@ -52,19 +55,92 @@ export function descendants(root: number): number[] {
   return found;
 }
 
-export function memoryOf(pids: number[]): { rssMb: number; pssMb: number } {
+/** RSS and PSS summed over `pids`, and their private memory (what no other
+ *  process shares: unlike PSS, it does not move when other programs on the
+ *  machine map the same libraries). */
+export function memoryOf(pids: number[]): { rssMb: number; pssMb: number; privateMb: number } {
   let rss = 0;
   let pss = 0;
+  let own = 0;
   for (const pid of pids) {
     try {
       const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
       rss += Number(/^Rss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
       pss += Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
+      own += Number(/^Private_Clean:\s+(\d+)/m.exec(rollup)?.[1] ?? 0) + Number(/^Private_Dirty:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
     } catch {
       // gone
     }
   }
-  return { rssMb: rss / 1024, pssMb: pss / 1024 };
+  return { rssMb: rss / 1024, pssMb: pss / 1024, privateMb: own / 1024 };
+}
+
+/** What each process's memory is: PSS by mapping (libraries, fonts, the
+ *  anonymous memory that holds heaps, pictures and layer buffers). */
+export function breakdown(pids: number[], top = 6): string[] {
+  const lines: string[] = [];
+  for (const pid of pids) {
+    let text: string;
+    let command: string;
+    try {
+      text = readFileSync(`/proc/${pid}/smaps`, 'utf8');
+      command = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0')[0].split('/').pop() ?? '';
+    } catch {
+      continue;
+    }
+    const byMapping = new Map<string, number>();
+    let name = '';
+    let total = 0;
+    for (const line of text.split('\n')) {
+      const head = /^[0-9a-f]+-[0-9a-f]+ \S+ \S+ \S+ \S+\s*(.*)$/.exec(line);
+      if (head) {
+        name = (head[1] || '[anon]').replace(/^.*\//, '').replace(/\.so[.\d]*$/, '.so').replace(/ \(deleted\)$/, '');
+        continue;
+      }
+      const pss = /^Pss:\s+(\d+)/.exec(line);
+      if (!pss) continue;
+      total += Number(pss[1]);
+      byMapping.set(name, (byMapping.get(name) ?? 0) + Number(pss[1]));
+    }
+    const largest = [...byMapping].sort((a, b) => b[1] - a[1]).slice(0, top);
+    lines.push(`${command} ${(total / 1024).toFixed(0)} MB: ${largest.map(([n, kb]) => `${n} ${(kb / 1024).toFixed(0)}`).join(', ')}`);
+  }
+  return lines;
+}
+
+/** The host process of `binary` that this benchmark started. */
+export function ownNuvPid(binary: string): number {
+  for (const pid of descendants(process.pid)) {
+    try {
+      if (readFileSync(`/proc/${pid}/cmdline`, 'utf8').startsWith(`${binary}\0`)) return pid;
+    } catch {
+      // gone
+    }
+  }
+  throw new Error(`no ${binary} running`);
+}
+
+/** PSS of a build with the sample open, then with a 200-frame board on screen. */
+async function memoryFigures(binary?: string): Promise<{ sample: number; frames: number; samplePrivate: number; framesPrivate: number; lines: string[] }> {
+  const session = await launchNuv({ binary });
+  try {
+    await session.setScriptTimeout(600_000);
+    const settle = () => new Promise((r) => setTimeout(r, 3000));
+    await settle();
+    const pid = ownNuvPid(binary ?? NUV);
+    const atSample = memoryOf(descendants(pid));
+    const lines = breakdown(descendants(pid)).map((line) => `  sample: ${line}`);
+    await session.run(`setTimeout(() => { location.href = '/index.html?lang=en&bench'; }, 10); return true;`);
+    await new Promise((r) => setTimeout(r, 1500));
+    await session.waitFor('return globalThis.__nuvDebug && document.documentElement.dataset.firstRender', 60_000);
+    await session.run(`return globalThis.__nuvDebug.benchBoardRender({ cuts: 200, runs: 1, warmup: 0, mode: 'unchanged' })`);
+    await settle();
+    const atFrames = memoryOf(descendants(pid));
+    lines.push(...breakdown(descendants(pid)).map((line) => `  200 frames: ${line}`));
+    return { sample: atSample.pssMb, frames: atFrames.pssMb, samplePrivate: atSample.privateMb, framesPrivate: atFrames.privateMb, lines };
+  } finally {
+    await session.end();
+  }
 }
 
 export function nuvPid(): number {
@@ -75,20 +151,23 @@ export function nuvPid(): number {
 const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
 /** PSS of the engine showing a blank page, all its processes summed. */
-export async function blankPageFloor(): Promise<{ pssMb: number; processes: number } | null> {
+export async function blankPageFloor(env: Record<string, string> = {}): Promise<{ pssMb: number; privateMb: number; processes: number; lines: string[] } | null> {
   if (!existsSync(miniBrowser)) return null;
-  const child = spawn(miniBrowser, ['about:blank'], { stdio: 'ignore' });
+  const child = spawn(miniBrowser, ['about:blank'], { stdio: 'ignore', env: { ...process.env, ...env } });
   try {
     // Long enough for its web and network processes to start and settle.
     await new Promise((r) => setTimeout(r, 10000));
     const pids = descendants(child.pid!);
-    return { pssMb: memoryOf(pids).pssMb, processes: pids.length };
+    const memory = memoryOf(pids);
+    return { pssMb: memory.pssMb, privateMb: memory.privateMb, processes: pids.length, lines: breakdown(pids) };
   } finally {
     child.kill();
   }
 }
 
 export async function main(args: string[]): Promise<void> {
+  const at = args.indexOf('--baseline');
+  const baseline = at >= 0 ? args.splice(at, 2)[1] : undefined;
   const runs = Number(args[0] ?? 5);
   const server = await startPageServer();
 
@@ -115,8 +194,8 @@ export async function main(args: string[]): Promise<void> {
   console.log(`memory with the sample open (${pids.length} processes): RSS ${memory.rssMb.toFixed(0)} MB, PSS ${memory.pssMb.toFixed(0)} MB`);
   if (floor) {
     console.log(`  engine floor, MiniBrowser at about:blank (${floor.processes} processes): PSS ${floor.pssMb.toFixed(0)} MB; nuv above it: ${(memory.pssMb - floor.pssMb).toFixed(0)} MB`);
+    for (const line of floor.lines) console.log(`  floor: ${line}`);
   }
-
   const work = mkdtempSync(join(tmpdir(), 'nuv-bench-'));
   const big = join(work, 'big.bin');
   const size = 150 * 1024 * 1024;
@@ -165,4 +244,35 @@ export async function main(args: string[]): Promise<void> {
   console.log(`  bridge / plain scheme fetch: ${(median(bridgeTimes) / median(plainTimes)).toFixed(2)}× (bridge runs ${bridgeTimes.map((t) => t.toFixed(0)).join(', ')}; plain runs ${plainTimes.map((t) => t.toFixed(0)).join(', ')})`);
   await session.end();
   rmSync(work, { recursive: true, force: true });
+
+  // Memory of a fresh window for each build, the baseline first, then the floor again:
+  // other programs sharing the same libraries move every PSS figure.
+  const builds: [string, string | undefined][] = baseline ? [['baseline', baseline], ['this build', undefined]] : [['this build', undefined]];
+  const figures: Record<string, { sample: number; frames: number; samplePrivate: number; framesPrivate: number }> = {};
+  for (const [label, binary] of builds) {
+    const figure = await memoryFigures(binary);
+    figures[label] = figure;
+    console.log(`${label}: PSS with the sample open ${figure.sample.toFixed(0)} MB (private ${figure.samplePrivate.toFixed(0)} MB), with 200 frames on the board ${figure.frames.toFixed(0)} MB (private ${figure.framesPrivate.toFixed(0)} MB)`);
+    for (const line of figure.lines) console.log(line);
+  }
+  const floorAgain = await blankPageFloor();
+  const floorMb = floor && floorAgain ? (floor.pssMb + floorAgain.pssMb) / 2 : (floor ?? floorAgain)?.pssMb;
+  if (floorMb !== undefined) {
+    console.log(`engine floor (mean of two, ${floorAgain?.pssMb.toFixed(0)} MB the second time): ${floorMb.toFixed(0)} MB; private ${floor?.privateMb.toFixed(0)} / ${floorAgain?.privateMb.toFixed(0)} MB`);
+    for (const [label, figure] of Object.entries(figures)) {
+      console.log(`  ${label} above the floor: sample ${(figure.sample - floorMb).toFixed(0)} MB (goal ≤ 40), 200 frames ${(figure.frames - floorMb).toFixed(0)} MB (goal ≤ 120)`);
+    }
+  }
+  // The window's web process paints on the CPU; the same engine showing a
+  // blank page that way is the floor under like settings.
+  const cpuFloor = await blankPageFloor({ WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1' });
+  if (cpuFloor) {
+    console.log(`engine floor painting on the CPU: ${cpuFloor.pssMb.toFixed(0)} MB (private ${cpuFloor.privateMb.toFixed(0)} MB); this build above it: sample ${(figures['this build'].sample - cpuFloor.pssMb).toFixed(0)} MB, 200 frames ${(figures['this build'].frames - cpuFloor.pssMb).toFixed(0)} MB`);
+    for (const line of cpuFloor.lines) console.log(`  floor painting on the CPU: ${line}`);
+  }
+  if (baseline) {
+    const now = figures['this build'];
+    const before = figures.baseline;
+    console.log(`  this build / baseline, PSS: sample ${(now.sample / before.sample).toFixed(2)}×, 200 frames ${(now.frames / before.frames).toFixed(2)}×; private: sample ${(now.samplePrivate / before.samplePrivate).toFixed(2)}×, 200 frames ${(now.framesPrivate / before.framesPrivate).toFixed(2)}×`);
+  }
 }

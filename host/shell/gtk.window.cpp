@@ -105,6 +105,13 @@ Status run_shell(const AppContext& context, const ShellLaunch& launch) {
   const std::string web_cache = cache_dir + "/webkit";
   GPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
       "base-data-directory", web_data.c_str(), "base-cache-directory", web_cache.c_str(), nullptr));
+  // The web process paints its layer tiles on the CPU. Painted through GL, each
+  // tile also lives in the GL driver's texture and drawing caches; without a
+  // GPU driver (the software rasteriser) those are plain memory, which with
+  // the sample open added about a fifth to everything the web view holds and
+  // grew with every frame on the board. Set before the first web process
+  // starts, which inherits it; a value already in the environment wins.
+  g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
   GPtr<WebKitWebContext> web_context(webkit_web_context_new_with_website_data_manager(data_manager.get()));
   register_scheme(web_context.get(), bridge);
   // One page that never navigates away, with its files in memory already: the
