@@ -1,5 +1,6 @@
 // The window `main`: one GtkWindow holding the web view that shows the
 // embedded page, plus the automation hook for WebDriver.
+#include <filesystem>
 #include <iostream>
 
 #include "app/test_seam.hpp"
@@ -57,6 +58,19 @@ WebKitSettings* make_settings() {
 }  // namespace
 }  // namespace gtk
 
+namespace {
+
+/** Whether the machine has a GPU the web view could paint with. */
+bool has_render_node() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 Status run_shell(const AppContext& context, const ShellLaunch& launch) {
   using namespace gtk;
   // The window's class names the desktop entry, so the task bar groups it there.
@@ -105,13 +119,14 @@ Status run_shell(const AppContext& context, const ShellLaunch& launch) {
   const std::string web_cache = cache_dir + "/webkit";
   GPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
       "base-data-directory", web_data.c_str(), "base-cache-directory", web_cache.c_str(), nullptr));
-  // The web process paints its layer tiles on the CPU. Painted through GL, each
-  // tile also lives in the GL driver's texture and drawing caches; without a
-  // GPU driver (the software rasteriser) those are plain memory, which with
-  // the sample open added about a fifth to everything the web view holds and
-  // grew with every frame on the board. Set before the first web process
+  // Without a GPU (no render node: GL is the software rasteriser) the web
+  // process paints its layer tiles on the CPU. Painted through software GL,
+  // each tile also lives in the driver's texture and drawing caches as plain
+  // memory, which with the sample open added about a fifth to everything the
+  // web view holds and grew with every frame on the board. A machine with a
+  // GPU keeps the engine's own choice. Set before the first web process
   // starts, which inherits it; a value already in the environment wins.
-  g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
+  if (!has_render_node()) g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
   GPtr<WebKitWebContext> web_context(webkit_web_context_new_with_website_data_manager(data_manager.get()));
   register_scheme(web_context.get(), bridge);
   // One page that never navigates away, with its files in memory already: the
