@@ -333,6 +333,20 @@ function pictureMark(i: number): string {
   return `\u0000nuv-picture-${i}\u0000`;
 }
 
+let pdfWriter: Promise<typeof import('jspdf')> | null = null;
+
+/** jsPDF, loaded once. Starting the load when the dialog opens keeps it out
+ *  of the wait after "Export PDF": in the real window it took from a third
+ *  of a second to several seconds under load. */
+export function loadPdfWriter(): Promise<typeof import('jspdf')> {
+  pdfWriter ??= import('jspdf').catch((error: unknown) => {
+    // A failed load is tried again at the next export.
+    pdfWriter = null;
+    throw error;
+  });
+  return pdfWriter;
+}
+
 type JpegProcessor = (data: Uint8Array, index: number, alias: string, compression: string, asText?: string, colourSpace?: string) => { data: string } | null;
 
 /** The PDF of the pictures, one per page, each scaled to fit and centred; the
@@ -347,7 +361,7 @@ type JpegProcessor = (data: Uint8Array, index: number, alias: string, compressio
  *  file: the same file, byte for byte. */
 export async function assemblePdf(images: readonly CapturedImage[], dark: boolean): Promise<Uint8Array> {
   if (images.length === 0) throw new Error('a PDF needs at least one page');
-  const { jsPDF } = await import('jspdf');
+  const { jsPDF } = await loadPdfWriter();
   const pdf = new jsPDF({ orientation: 'landscape', unit: 'mm', format: [pdfPage.widthMm, pdfPage.heightMm] });
   const pageW = pdf.internal.pageSize.getWidth();
   const pageH = pdf.internal.pageSize.getHeight();

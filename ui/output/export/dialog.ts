@@ -10,7 +10,7 @@ import { html, htmlElement, setHtml, type SafeHtml } from '../../kit/html';
 import { openOverlay, type OverlaySession } from '../../kit/overlay';
 import { withoutTrailingSlashes } from '../../kit/paths';
 import { downloadBlob } from '../../kit/download';
-import { assemblePdf, pageBatches, pageCapturer, releaseImages, type CapturedImage } from './capture';
+import { assemblePdf, loadPdfWriter, pageBatches, pageCapturer, releaseImages, type CapturedImage } from './capture';
 import { fileCommandPieces } from './file-body';
 import type { ExportParts } from './parts';
 import './export.css';
@@ -335,6 +335,8 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
       }
     });
 
+    // Loaded beside the capture, so the PDF can be written as soon as it is asked for.
+    void loadPdfWriter().catch(() => undefined);
     await document.fonts.ready;
     if (!session.closed) await capture();
     captureDone();
