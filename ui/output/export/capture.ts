@@ -110,29 +110,23 @@ interface Cut {
   h: number;
 }
 
-/** Cuts the pages out of the drawing and encodes them. Once `taken` settles
- *  the drawing may be overwritten. */
-type PageEncoder = (drawing: HTMLCanvasElement, cuts: readonly Cut[]) => { taken: Promise<unknown>; encoded: Promise<CapturedImage>[] };
+/** Cuts a page out of the drawing and encodes it. Once `taken` settles the
+ *  drawing may be overwritten. */
+type PageEncoder = (drawing: HTMLCanvasElement, cut: Cut) => { taken: Promise<unknown>; encoded: Promise<CapturedImage> };
 
-/** On the page's thread: a canvas of each page's size, encoded by toBlob. */
-const encodeHere: PageEncoder = (drawing, cuts) => {
-  const encoded = cuts.map((cut) => {
-    const page = drawing.ownerDocument.createElement('canvas');
-    page.width = cut.w;
-    page.height = cut.h;
-    page.getContext('2d')!.drawImage(drawing, cut.x, cut.y, cut.w, cut.h, 0, 0, cut.w, cut.h);
-    return encodeJpeg(page);
-  });
-  return { taken: Promise.resolve(), encoded };
+/** On the page's thread: a canvas of the page's size, encoded by toBlob. */
+const encodeHere: PageEncoder = (drawing, cut) => {
+  const page = drawing.ownerDocument.createElement('canvas');
+  page.width = cut.w;
+  page.height = cut.h;
+  page.getContext('2d')!.drawImage(drawing, cut.x, cut.y, cut.w, cut.h, 0, 0, cut.w, cut.h);
+  return { taken: Promise.resolve(), encoded: encodeJpeg(page) };
 };
 
-/** In a worker: the drawing goes over once as a bitmap, with the pages' cuts,
- *  and each page comes back as JPEG bytes, so encoding (a quarter of a second
- *  a page) runs beside the drawing of the next pages. One bitmap a batch, not
- *  one a page: WebKit copies the whole canvas for every bitmap, even one of a
- *  small part of it, and those copies were a fifth of the capture. Null where
- *  workers cannot draw (no OffscreenCanvas) or the worker does not answer a
- *  first one-pixel page. */
+/** In a worker: the cut goes over as a bitmap and comes back as JPEG bytes,
+ *  so encoding (a quarter of a second a page) runs beside the drawing of the
+ *  next pages. Null where workers cannot draw (no OffscreenCanvas) or the
+ *  worker does not answer a first one-pixel page. */
 async function workerEncoder(): Promise<{ encode: PageEncoder; end(): void } | null> {
   if (typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function' || typeof createImageBitmap !== 'function') return null;
   let worker: Worker;
@@ -154,18 +148,17 @@ async function workerEncoder(): Promise<{ encode: PageEncoder; end(): void } | n
     else answer?.reject(new Error(event.data.error ?? 'the JPEG encoder gave nothing back'));
   };
   worker.onerror = (event) => fail(`the JPEG encoder stopped: ${event.message}`);
-  /** Hands the bitmap over; one answer per cut, in order. */
-  const send = (bitmap: ImageBitmap, cuts: readonly Cut[]): Promise<ArrayBuffer>[] => {
-    const pages = cuts.map((cut) => ({ id: next++, cut }));
-    const answers = pages.map(({ id }) => new Promise<ArrayBuffer>((resolve, reject) => waiting.set(id, { resolve, reject })));
-    worker.postMessage({ bitmap, pages }, [bitmap]);
-    return answers;
-  };
+  const send = (bitmap: ImageBitmap) =>
+    new Promise<ArrayBuffer>((resolve, reject) => {
+      const id = next++;
+      waiting.set(id, { resolve, reject });
+      worker.postMessage({ id, bitmap }, [bitmap]);
+    });
   const probe = document.createElement('canvas');
   probe.width = 1;
   probe.height = 1;
   const answered = await Promise.race([
-    createImageBitmap(probe).then((bitmap) => send(bitmap, [{ x: 0, y: 0, w: 1, h: 1 }])[0]).then(
+    createImageBitmap(probe).then(send).then(
       () => true,
       () => false,
     ),
@@ -176,17 +169,12 @@ async function workerEncoder(): Promise<{ encode: PageEncoder; end(): void } | n
     return null;
   }
   return {
-    encode: (drawing, cuts) => {
-      const bitmap = createImageBitmap(drawing);
-      const sent = bitmap.then((whole) => send(whole, cuts));
-      const encoded = cuts.map((cut, i) =>
-        sent
-          .then((answers) => answers[i])
-          .then((buffer) => {
-            const blob = new Blob([buffer], { type: 'image/jpeg' });
-            return { jpeg: new Uint8Array(buffer), img: URL.createObjectURL(blob), w: cut.w, h: cut.h };
-          }),
-      );
+    encode: (drawing, cut) => {
+      const bitmap = createImageBitmap(drawing, cut.x, cut.y, cut.w, cut.h);
+      const encoded = bitmap.then(send).then((buffer) => {
+        const blob = new Blob([buffer], { type: 'image/jpeg' });
+        return { jpeg: new Uint8Array(buffer), img: URL.createObjectURL(blob), w: cut.w, h: cut.h };
+      });
       return { taken: bitmap, encoded };
     },
     end: () => worker.terminate(),
@@ -266,12 +254,9 @@ export function pageCapturer(container: HTMLElement, background: string): PageCa
           ignoreElements: outsideBranch(container),
           onclone: (_, copy) => plainColours(copy),
         });
-        const batch = encode(
-          canvas,
-          boxes.map((box) => ({ x: box.x * 2, y: box.y * 2, w: box.w * 2, h: box.h * 2 })),
-        );
-        await batch.taken;
-        const encoded = batch.encoded;
+        const cuts = boxes.map((box) => encode(canvas, { x: box.x * 2, y: box.y * 2, w: box.w * 2, h: box.h * 2 }));
+        await Promise.all(cuts.map((cut) => cut.taken));
+        const encoded = cuts.map((cut) => cut.encoded);
         for (const page of encoded) {
           const settled = page.then(
             () => undefined,
