@@ -3,14 +3,15 @@
 // project and writes the light package for the phone.
 import { titleFileName, tr, trFormat, type ProjectStore } from '../../core';
 import { appCacheDir, inHost, invokeCommand, invokeCommandBody, saveDialog } from '../../kit/bridge';
-import { base64Length, base64ToBytes, writeBase64 } from '../../kit/base64';
+import { base64ToBytes } from '../../kit/base64';
 import { isTouchTablet } from '../../kit/device';
 import { errorText, shownError } from '../../kit/errors';
 import { html, htmlElement, setHtml, type SafeHtml } from '../../kit/html';
 import { openOverlay, type OverlaySession } from '../../kit/overlay';
 import { withoutTrailingSlashes } from '../../kit/paths';
 import { downloadBlob } from '../../kit/download';
-import { assemblePdf, pageBatches, pageCapturer, releaseImages, type CapturedImage } from './capture';
+import { assemblePdf, loadPdfWriter, pageBatches, pageCapturer, releaseImages, type CapturedImage } from './capture';
+import { fileCommandPieces } from './file-body';
 import type { ExportParts } from './parts';
 import './export.css';
 
@@ -63,20 +64,6 @@ function waitDecoded(image: HTMLImageElement): Promise<void> {
 /** Every picture the state holds, for releasing their object URLs. */
 function heldImages(state: Pick<DialogState, 'logo' | 'cover' | 'chapters'>): CapturedImage[] {
   return [state.logo, state.cover, ...state.chapters.flatMap((chapter) => [chapter.title, ...chapter.pages])].filter((image) => image !== null);
-}
-
-/** The JSON arguments of a command that carries a file as `b64`, written
- *  straight as UTF-8 bytes: the file's base64 never becomes one string of
- *  tens of megabytes that would then be copied into JSON and into UTF-8. */
-export function fileCommandBody(fields: Record<string, string>, file: Uint8Array): Uint8Array {
-  const encoder = new TextEncoder();
-  const head = encoder.encode(`${JSON.stringify(fields).slice(0, -1)}${Object.keys(fields).length > 0 ? ',' : ''}"b64":"`);
-  const tail = encoder.encode('"}');
-  const body = new Uint8Array(head.length + base64Length(file.length) + tail.length);
-  body.set(head, 0);
-  const end = writeBase64(file, body, head.length);
-  body.set(tail, end);
-  return body;
 }
 
 export function openExportDialog(store: ProjectStore, parts: ExportParts): Promise<void> {
@@ -232,7 +219,7 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
     const deliver = async (kind: ExportKind, file: Uint8Array | string, toast: HTMLElement): Promise<void> => {
       const name = exportFileName(store.get().meta.title, kind);
       const withFile = (command: string, fields: Record<string, string>) =>
-        typeof file === 'string' ? invokeCommand(command, { ...fields, b64: file }) : invokeCommandBody(command, fileCommandBody(fields, file));
+        typeof file === 'string' ? invokeCommand(command, { ...fields, b64: file }) : invokeCommandBody(command, fileCommandPieces(fields, file));
       if (!inHost()) {
         const bytes = typeof file === 'string' ? (base64ToBytes(file) ?? new Uint8Array()) : file;
         downloadBlob(new Blob([bytes as BlobPart], { type: 'application/octet-stream' }), name);
@@ -348,6 +335,8 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
       }
     });
 
+    // Loaded beside the capture, so the PDF can be written as soon as it is asked for.
+    void loadPdfWriter().catch(() => undefined);
     await document.fonts.ready;
     if (!session.closed) await capture();
     captureDone();
