@@ -3,26 +3,14 @@
 // the end of assembly, then each upload piece, the save_file call and
 // open_path), beside the capture of bench/export-host.ts.
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1080x24" node bench/run.mjs bench/export-host-profile.ts [--binary BINARY] [--keep PDF]
-import { copyFileSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { launchNuv } from '../e2e/host/webdriver';
-import { thirtyPages } from './export';
+import { copyFileSync } from 'node:fs';
+import { openBenchWindow } from './export-host';
 
 export async function main(args: string[]): Promise<void> {
   const b = args.indexOf('--binary');
   const binary = b >= 0 ? args[b + 1] : undefined;
-  const work = mkdtempSync(join(tmpdir(), 'nuv-export-profile-'));
-  const answers = join(work, 'answers.jsonl');
-  writeFileSync(answers, JSON.stringify(join(work, 'bench.pdf')) + '\n');
-  const home = join(work, 'home');
-  const env = { HOME: home, XDG_DATA_HOME: join(home, '.local/share'), XDG_CONFIG_HOME: join(home, '.config'), XDG_CACHE_HOME: join(home, '.cache'), MESA_SHADER_CACHE_DISABLE: 'true' };
-  const nuv = await launchNuv({ args: ['--dialog-answers', answers], env, binary });
+  const { nuv, target, end } = await openBenchWindow(binary);
   try {
-    await nuv.setScriptTimeout(600_000);
-    await nuv.run(`location.href = '/index.html?lang=en&bench'; return true;`);
-    await nuv.waitFor('return globalThis.__nuvDebug && document.documentElement.dataset.firstRender', 60_000);
-    await nuv.run('globalThis.__nuvDebug.store.replaceProject(args[0]); return true;', thirtyPages());
     await nuv.run(`
       const marks = (globalThis.__marks = []);
       const t0 = (globalThis.__t0 = performance.now());
@@ -64,9 +52,8 @@ export async function main(args: string[]): Promise<void> {
     }
     // The written file, to look at.
     const k = args.indexOf('--keep');
-    if (k >= 0) copyFileSync(join(work, 'bench.pdf'), args[k + 1]);
+    if (k >= 0) copyFileSync(target, args[k + 1]);
   } finally {
-    await nuv.end();
-    rmSync(work, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+    await end();
   }
 }

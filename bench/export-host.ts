@@ -6,7 +6,7 @@
 import { existsSync, mkdirSync, mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchNuv } from '../e2e/host/webdriver';
+import { launchNuv, type Session } from '../e2e/host/webdriver';
 import { thirtyPages } from './export';
 
 interface HostResult {
@@ -18,7 +18,18 @@ interface HostResult {
   bytes: number;
 }
 
-async function exportOnce(binary: string | undefined): Promise<HostResult> {
+export interface BenchWindow {
+  nuv: Session;
+  /** A folder of its own, removed by `end`. */
+  work: string;
+  /** Where the scripted save dialog writes the PDF. */
+  target: string;
+  end(): Promise<void>;
+}
+
+/** The real window with the 30-page project open, in a home of its own,
+ *  whose save dialog answers with `target`. */
+export async function openBenchWindow(binary: string | undefined): Promise<BenchWindow> {
   const work = mkdtempSync(join(tmpdir(), 'nuv-export-bench-'));
   const answers = join(work, 'answers.jsonl');
   const target = join(work, 'bench.pdf');
@@ -26,11 +37,25 @@ async function exportOnce(binary: string | undefined): Promise<HostResult> {
   const home = join(work, 'home');
   const env = { HOME: home, XDG_DATA_HOME: join(home, '.local/share'), XDG_CONFIG_HOME: join(home, '.config'), XDG_CACHE_HOME: join(home, '.cache'), MESA_SHADER_CACHE_DISABLE: 'true' };
   const nuv = await launchNuv({ args: ['--dialog-answers', answers], env, binary });
+  const end = async () => {
+    await nuv.end();
+    rmSync(work, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+  };
   try {
     await nuv.setScriptTimeout(600_000);
     await nuv.run(`location.href = '/index.html?lang=en&bench'; return true;`);
     await nuv.waitFor('return globalThis.__nuvDebug && document.documentElement.dataset.firstRender', 60_000);
     await nuv.run('globalThis.__nuvDebug.store.replaceProject(args[0]); return true;', thirtyPages());
+  } catch (error) {
+    await end();
+    throw error;
+  }
+  return { nuv, work, target, end };
+}
+
+async function exportOnce(binary: string | undefined): Promise<HostResult> {
+  const { nuv, target, end } = await openBenchWindow(binary);
+  try {
     const started = Date.now();
     await nuv.click('#btn-print');
     await nuv.waitFor(`return document.querySelector('.ex-overlay .ex-row, .ex-overlay .ex-error')`, 600_000);
@@ -45,8 +70,7 @@ async function exportOnce(binary: string | undefined): Promise<HostResult> {
     if (!existsSync(target)) throw new Error('the host wrote no PDF');
     return { pages, captureMs, assemblyMs, totalMs: captureMs + assemblyMs, assemblyOverCapture: Number((assemblyMs / captureMs).toFixed(3)), bytes: statSync(target).size };
   } finally {
-    await nuv.end();
-    rmSync(work, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+    await end();
   }
 }
 
