@@ -3,16 +3,22 @@
 // and delivery (the click on "Export PDF" until the host has written the
 // file through the scripted save dialog).
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1080x24" node bench/run.mjs bench/export-host.ts [--runs 1] [--baseline BINARY]
-import { existsSync, mkdirSync, mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchNuv, type Session } from '../e2e/host/webdriver';
+import { launchNuv, NUV, type Session } from '../e2e/host/webdriver';
+import { descendants } from './host';
 import { thirtyPages } from './export';
 
 interface HostResult {
   pages: number;
   captureMs: number;
   assemblyMs: number;
+  /** CPU time of the host and its web processes over the same spans: on a
+   *  busy machine wall time mostly measures the wait for a CPU. */
+  captureCpuMs: number;
+  assemblyCpuMs: number;
   totalMs: number;
   assemblyOverCapture: number;
   bytes: number;
@@ -53,13 +59,35 @@ export async function openBenchWindow(binary: string | undefined): Promise<Bench
   return { nuv, work, target, end };
 }
 
+const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim()) || 100;
+
+/** CPU time so far of the host started from `binary` and every process under it. */
+function cpuMsOf(binary: string): number {
+  const root = Number(execFileSync('pgrep', ['-n', '-f', `${binary} --automation`], { encoding: 'utf8' }).trim());
+  let ticks = 0;
+  for (const pid of descendants(root)) {
+    try {
+      const line = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = line.slice(line.lastIndexOf(')') + 2).split(' ');
+      // utime and stime, the 14th and 15th fields of the whole line.
+      ticks += Number(fields[11]) + Number(fields[12]);
+    } catch {
+      // the process ended while we looked
+    }
+  }
+  return (ticks * 1000) / ticksPerSecond;
+}
+
 async function exportOnce(binary: string | undefined): Promise<HostResult> {
   const { nuv, target, end } = await openBenchWindow(binary);
+  const cpuMs = () => cpuMsOf(binary ?? NUV);
   try {
+    const cpuStart = cpuMs();
     const started = Date.now();
     await nuv.click('#btn-print');
     await nuv.waitFor(`return document.querySelector('.ex-overlay .ex-row, .ex-overlay .ex-error')`, 600_000);
     const captureMs = Date.now() - started;
+    const cpuCaptured = cpuMs();
     const error = await nuv.run<string | null>(`return document.querySelector('.ex-overlay .ex-error')?.textContent ?? null`);
     if (error) throw new Error(error);
     const pages = await nuv.run<number>(`return document.querySelectorAll('.ex-overlay .ex-thumb').length`);
@@ -67,8 +95,9 @@ async function exportOnce(binary: string | undefined): Promise<HostResult> {
     await nuv.click('.ex-overlay [data-ex="pdf"]');
     await nuv.waitFor(`return !document.querySelector('.ex-overlay')`, 600_000);
     const assemblyMs = Date.now() - clicked;
+    const cpuDone = cpuMs();
     if (!existsSync(target)) throw new Error('the host wrote no PDF');
-    return { pages, captureMs, assemblyMs, totalMs: captureMs + assemblyMs, assemblyOverCapture: Number((assemblyMs / captureMs).toFixed(3)), bytes: statSync(target).size };
+    return { pages, captureMs, assemblyMs, captureCpuMs: cpuCaptured - cpuStart, assemblyCpuMs: cpuDone - cpuCaptured, totalMs: captureMs + assemblyMs, assemblyOverCapture: Number((assemblyMs / captureMs).toFixed(3)), bytes: statSync(target).size };
   } finally {
     await end();
   }
@@ -88,13 +117,13 @@ export async function main(args: string[]): Promise<void> {
     for (const [name, binary] of variants) {
       const result = await exportOnce(binary);
       (results[name] ??= []).push(result);
-      console.log(`${name}: host export of ${result.pages} pages: capture ${result.captureMs} ms, assembly and save ${result.assemblyMs} ms = ${result.assemblyOverCapture} × capture, total ${result.totalMs} ms, ${(result.bytes / 1048576).toFixed(1)} MB`);
+      console.log(`${name}: host export of ${result.pages} pages: capture ${result.captureMs} ms, assembly and save ${result.assemblyMs} ms = ${result.assemblyOverCapture} × capture, total ${result.totalMs} ms, ${(result.bytes / 1048576).toFixed(1)} MB; CPU: capture ${result.captureCpuMs} ms, assembly and save ${result.assemblyCpuMs} ms`);
     }
   }
   if (variants.length > 1) {
     const [mine, base] = variants.map(([name]) => results[name]);
-    const ratio = (key: 'captureMs' | 'assemblyMs' | 'totalMs') => (median(mine.map((x) => x[key])) / median(base.map((x) => x[key]))).toFixed(3);
-    console.log(`this build against the baseline (medians): capture ${ratio('captureMs')} ×, assembly ${ratio('assemblyMs')} ×, total ${ratio('totalMs')} ×`);
+    const ratio = (key: 'captureMs' | 'assemblyMs' | 'totalMs' | 'captureCpuMs' | 'assemblyCpuMs') => (median(mine.map((x) => x[key])) / median(base.map((x) => x[key]))).toFixed(3);
+    console.log(`this build against the baseline (medians): capture ${ratio('captureMs')} ×, assembly ${ratio('assemblyMs')} ×, total ${ratio('totalMs')} ×; CPU time: capture ${ratio('captureCpuMs')} ×, assembly ${ratio('assemblyCpuMs')} ×`);
   }
   mkdirSync('bench/out', { recursive: true });
   writeFileSync('bench/out/export-host.json', JSON.stringify(results, null, 2));
