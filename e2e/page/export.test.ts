@@ -11,12 +11,16 @@ import { usePageRig } from './browser';
 import { openDemo } from './helpers';
 import { meanDifference, pdfPages, pixelAt, qpdfCheck, renderPage } from './pdf-tools';
 
+const redPicture = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAABAAAAAJCAIAAAC0SDtlAAAAFElEQVR4nGN4IKBAEmIY1TAoNAAAPfWZAQTsTbgAAAAASUVORK5CYII=';
+
 const demos = {
   slashes: makeProject().titled('A/B: C?').withCuts(3).document(),
   untitled: makeProject().titled('').withCuts(2).document(),
   // Two films: two board pages, so the list has a chapter with several pages.
   films: makeProject().titled('Films').withCuts(3).withFilms(2).withCuts(2, 'f2').document(),
   portrait: makeProject().titled('Portrait').withCuts(3).with({ aspect: '9:16' }).document(),
+  // One red picture on both cuts: drawn twice from one source.
+  pictures: makeProject().titled('Pictures').withCuts(2, 'f1', { imageRef: redPicture }).document(),
 };
 
 const rig = usePageRig({ demos });
@@ -145,6 +149,30 @@ describe('file names and page selection', () => {
     expect(await said).toBe('The project isn’t saved yet — press “Save Project” first so there’s something to package.');
     await page.click('.ex-overlay [data-ex="close"]');
     expect(await page.$('.ex-overlay')).toBeNull();
+  });
+});
+
+describe('pictures', () => {
+  test('a picture on several cuts is drawn on each', async () => {
+    const page = await openDemo(rig, 'pictures', 'Pictures');
+    await openExport(page);
+    const { path } = await download(page, 'pdf', 'pictures.pdf');
+    expect(pdfPages(path).pages).toBe(4);
+    // The storyboard page: the red of the picture, in two separate frames.
+    const [w, h] = [320, 180];
+    const board = renderPage(path, 4, w, h);
+    const redColumns = new Set<number>();
+    for (let y = 0; y < h; y += 1) {
+      for (let x = 0; x < w; x += 1) {
+        const [r, g, b] = pixelAt(board, x, y);
+        if (r > 180 && g < 70 && b < 80) redColumns.add(x);
+      }
+    }
+    expect(redColumns.size).toBeGreaterThan(20);
+    // Two frames side by side leave a gap of columns without red between them.
+    const columns = [...redColumns].sort((a, b) => a - b);
+    const gaps = columns.slice(1).filter((x, i) => x - columns[i] > 2);
+    expect(gaps.length).toBeGreaterThanOrEqual(1);
   });
 });
 

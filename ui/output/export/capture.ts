@@ -1,6 +1,7 @@
 // Turns one laid-out page element into a JPEG picture with html2canvas, and
 // the chosen pictures into a PDF with jsPDF. Both libraries are large and only
 // an export needs them, so they load on the first capture, not at start-up.
+import { base64ToBytes } from '../../kit/base64';
 
 export interface CapturedImage {
   /** The JPEG file, quality 0.92: what the PDF embeds as it is. */
@@ -20,6 +21,41 @@ const darkFill = [12, 12, 14] as const;
 export async function picturesReady(element: HTMLElement): Promise<void> {
   const images = Array.from(element.querySelectorAll('img'));
   await Promise.all(images.map((image) => (image.complete ? Promise.resolve() : image.decode().catch(() => undefined))));
+}
+
+/** The bytes of a base64 `data:` URL as a Blob; null for any other URL. */
+function dataUrlBlob(src: string): Blob | null {
+  const match = /^data:([^;,]*)(?:;[^;,]*)*;base64,/.exec(src);
+  if (!match) return null;
+  const bytes = base64ToBytes(src.slice(match[0].length));
+  return bytes ? new Blob([bytes as BlobPart], { type: match[1] }) : null;
+}
+
+/** Points every picture of the pages that is a base64 `data:` URL at one
+ *  object URL per distinct picture. WebKit decodes a data URL's text anew for
+ *  every element that shows it, and html2canvas loads each picture again in
+ *  its copy of the page and once more to draw it: with a couple of hundred
+ *  pictures on thirty pages that was seconds. Returns what frees the URLs,
+ *  for once the pages are drawn. */
+export function sharePictures(elements: readonly HTMLElement[]): () => void {
+  const urls = new Map<string, string>();
+  for (const element of elements) {
+    for (const img of element.querySelectorAll('img')) {
+      const src = img.getAttribute('src');
+      if (!src?.startsWith('data:')) continue;
+      let url = urls.get(src);
+      if (url === undefined) {
+        const blob = dataUrlBlob(src);
+        if (!blob) continue;
+        url = URL.createObjectURL(blob);
+        urls.set(src, url);
+      }
+      img.src = url;
+    }
+  }
+  return () => {
+    for (const url of urls.values()) URL.revokeObjectURL(url);
+  };
 }
 
 // html2canvas 1.4 reads colours only as hex, rgb(), hsl() and names, and stops
@@ -76,6 +112,112 @@ function outsideBranch(target: HTMLElement): (node: Element) => boolean {
   return (node) => node.parentElement === node.ownerDocument.body && !node.contains(target);
 }
 
+/** What places and shapes a picture's box: copied onto the canvas that
+ *  stands in for it, since the style sheet's rules name `img`. */
+const boxProperties = [
+  'display', 'position', 'top', 'right', 'bottom', 'left', 'width', 'height', 'box-sizing', 'float', 'z-index', 'vertical-align',
+  'margin-top', 'margin-right', 'margin-bottom', 'margin-left', 'padding-top', 'padding-right', 'padding-bottom', 'padding-left',
+  'border-top-width', 'border-right-width', 'border-bottom-width', 'border-left-width', 'border-top-style', 'border-right-style',
+  'border-bottom-style', 'border-left-style', 'border-top-color', 'border-right-color', 'border-bottom-color', 'border-left-color',
+  'border-top-left-radius', 'border-top-right-radius', 'border-bottom-right-radius', 'border-bottom-left-radius',
+  'flex-grow', 'flex-shrink', 'flex-basis', 'align-self', 'justify-self', 'order', 'grid-area', 'opacity', 'background-color',
+  'box-shadow', 'transform', 'transform-origin',
+];
+
+/** Where a picture of `natural` size lands in a box of `box` size under
+ *  `object-fit` and `object-position`: the source rectangle and the target one. */
+export function fitPicture(
+  natural: { width: number; height: number },
+  box: { width: number; height: number },
+  fit: string,
+  position: string,
+): { sx: number; sy: number; sw: number; sh: number; dx: number; dy: number; dw: number; dh: number } {
+  const { width: nw, height: nh } = natural;
+  let scale: number;
+  if (fit === 'cover') scale = Math.max(box.width / nw, box.height / nh);
+  else if (fit === 'contain') scale = Math.min(box.width / nw, box.height / nh);
+  else if (fit === 'none') scale = 1;
+  else if (fit === 'scale-down') scale = Math.min(1, box.width / nw, box.height / nh);
+  else return { sx: 0, sy: 0, sw: nw, sh: nh, dx: 0, dy: 0, dw: box.width, dh: box.height };
+  const dw = nw * scale;
+  const dh = nh * scale;
+  // "50% 50%", "0px 10px"…: a percentage of the free space, or a length.
+  const [x = '50%', y = '50%'] = position.split(/\s+/);
+  const offset = (value: string, free: number) => (value.endsWith('%') ? (parseFloat(value) / 100) * free : parseFloat(value) || 0);
+  let dx = offset(x, box.width - dw);
+  let dy = offset(y, box.height - dh);
+  // What falls outside the box is cut from the source, not drawn past the edge.
+  let sx = 0;
+  let sy = 0;
+  let sw = nw;
+  let sh = nh;
+  if (dx < 0) {
+    sx = -dx / scale;
+    dx = 0;
+  }
+  if (dy < 0) {
+    sy = -dy / scale;
+    dy = 0;
+  }
+  sw = Math.min(nw - sx, (box.width - dx) / scale);
+  sh = Math.min(nh - sy, (box.height - dy) / scale);
+  return { sx, sy, sw, sh, dx, dy, dw: sw * scale, dh: sh * scale };
+}
+
+/** Puts a canvas in the place of every picture of the pages, with the
+ *  picture drawn on it as the window shows it (its object-fit included) at
+ *  `scale` device pixels per CSS pixel. html2canvas loads every picture again
+ *  in its copy of the page and once more to draw it, decoding and
+ *  colour-converting it each time, and stretches it over its box; a canvas it
+ *  copies pixel for pixel and draws as it is. Each distinct picture is decoded
+ *  once here. A picture not loaded, filtered, or whose stand-in would not
+ *  take exactly its box stays as it is. */
+export async function paintPictures(elements: readonly HTMLElement[], scale: number): Promise<void> {
+  const decoded = new Map<string, Promise<ImageBitmap | null>>();
+  const swaps: { img: HTMLImageElement; canvas: HTMLCanvasElement; box: DOMRect }[] = [];
+  try {
+    for (const element of elements) {
+      for (const img of element.querySelectorAll('img')) {
+        const view = img.ownerDocument.defaultView;
+        if (!view || !img.complete || img.naturalWidth === 0) continue;
+        const style = view.getComputedStyle(img);
+        if (style.filter !== 'none' || style.visibility !== 'visible') continue;
+        const box = img.getBoundingClientRect();
+        const inset = (side: string) => parseFloat(style.getPropertyValue(`border-${side}-width`)) + parseFloat(style.getPropertyValue(`padding-${side}`));
+        const content = { width: box.width - inset('left') - inset('right'), height: box.height - inset('top') - inset('bottom') };
+        if (content.width <= 0 || content.height <= 0) continue;
+        let bitmap = decoded.get(img.currentSrc);
+        if (!bitmap) {
+          bitmap = createImageBitmap(img).catch(() => null);
+          decoded.set(img.currentSrc, bitmap);
+        }
+        const picture = await bitmap;
+        if (!picture) continue;
+        const canvas = img.ownerDocument.createElement('canvas');
+        canvas.width = Math.max(1, Math.round(content.width * scale));
+        canvas.height = Math.max(1, Math.round(content.height * scale));
+        const g = canvas.getContext('2d', { willReadFrequently: true });
+        if (!g) continue;
+        g.imageSmoothingEnabled = true;
+        g.imageSmoothingQuality = 'high';
+        g.scale(canvas.width / content.width, canvas.height / content.height);
+        const at = fitPicture({ width: picture.width, height: picture.height }, content, style.objectFit, style.objectPosition);
+        g.drawImage(picture, at.sx, at.sy, at.sw, at.sh, at.dx, at.dy, at.dw, at.dh);
+        for (const property of boxProperties) canvas.style.setProperty(property, style.getPropertyValue(property));
+        swaps.push({ img, canvas, box });
+      }
+    }
+  } finally {
+    for (const bitmap of decoded.values()) void bitmap.then((picture) => picture?.close());
+  }
+  for (const { img, canvas } of swaps) img.replaceWith(canvas);
+  for (const { img, canvas, box } of swaps) {
+    const now = canvas.getBoundingClientRect();
+    const moved = Math.max(Math.abs(now.left - box.left), Math.abs(now.top - box.top), Math.abs(now.width - box.width), Math.abs(now.height - box.height));
+    if (moved > 0.5) canvas.replaceWith(img);
+  }
+}
+
 /** How many CSS pixels of stacked pages one html2canvas call draws: twice
  *  that by twice 1560 px stays far inside every engine's canvas limits. */
 const batchHeight = 4000;
@@ -123,12 +265,15 @@ const encodeHere: PageEncoder = (drawing, cut) => {
   return { taken: Promise.resolve(), encoded: encodeJpeg(page) };
 };
 
-/** In a worker: the cut goes over as a bitmap and comes back as JPEG bytes,
- *  so encoding (a quarter of a second a page) runs beside the drawing of the
- *  next pages. Null where workers cannot draw (no OffscreenCanvas) or the
- *  worker does not answer a first one-pixel page. */
+/** In a worker: the cut's pixels are read out of the drawing and handed over
+ *  (no copy), and come back as JPEG bytes, so encoding (a quarter of a second
+ *  a page) runs beside the drawing of the next pages. Reading the pixels
+ *  rather than cutting an ImageBitmap: WebKit copied the whole drawing for
+ *  every bitmap cut out of it, which cost more than drawing the page. Null
+ *  where workers cannot draw (no OffscreenCanvas) or the worker does not
+ *  answer a first one-pixel page. */
 async function workerEncoder(): Promise<{ encode: PageEncoder; end(): void } | null> {
-  if (typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function' || typeof createImageBitmap !== 'function') return null;
+  if (typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function') return null;
   let worker: Worker;
   try {
     worker = new Worker(new URL('./jpeg-worker.ts', import.meta.url), { type: 'module' });
@@ -148,17 +293,15 @@ async function workerEncoder(): Promise<{ encode: PageEncoder; end(): void } | n
     else answer?.reject(new Error(event.data.error ?? 'the JPEG encoder gave nothing back'));
   };
   worker.onerror = (event) => fail(`the JPEG encoder stopped: ${event.message}`);
-  const send = (bitmap: ImageBitmap) =>
+  const send = (pixels: ImageData) =>
     new Promise<ArrayBuffer>((resolve, reject) => {
       const id = next++;
       waiting.set(id, { resolve, reject });
-      worker.postMessage({ id, bitmap }, [bitmap]);
+      const buffer = pixels.data.buffer;
+      worker.postMessage({ id, width: pixels.width, height: pixels.height, pixels: buffer }, [buffer]);
     });
-  const probe = document.createElement('canvas');
-  probe.width = 1;
-  probe.height = 1;
   const answered = await Promise.race([
-    createImageBitmap(probe).then(send).then(
+    send(new ImageData(1, 1)).then(
       () => true,
       () => false,
     ),
@@ -170,12 +313,11 @@ async function workerEncoder(): Promise<{ encode: PageEncoder; end(): void } | n
   }
   return {
     encode: (drawing, cut) => {
-      const bitmap = createImageBitmap(drawing, cut.x, cut.y, cut.w, cut.h);
-      const encoded = bitmap.then(send).then((buffer) => {
+      const encoded = send(drawing.getContext('2d')!.getImageData(cut.x, cut.y, cut.w, cut.h)).then((buffer) => {
         const blob = new Blob([buffer], { type: 'image/jpeg' });
         return { jpeg: new Uint8Array(buffer), img: URL.createObjectURL(blob), w: cut.w, h: cut.h };
       });
-      return { taken: bitmap, encoded };
+      return { taken: Promise.resolve(), encoded };
     },
     end: () => worker.terminate(),
   };
@@ -230,6 +372,7 @@ export function pageCapturer(container: HTMLElement, background: string): PageCa
       const spacers = alignToPixels(container, elements);
       try {
         await Promise.all(elements.map(picturesReady));
+        await paintPictures(elements, 2);
         const origin = container.getBoundingClientRect();
         const boxes = elements.map((element) => {
           const box = element.getBoundingClientRect();

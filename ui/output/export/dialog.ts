@@ -10,7 +10,7 @@ import { html, htmlElement, setHtml, type SafeHtml } from '../../kit/html';
 import { openOverlay, type OverlaySession } from '../../kit/overlay';
 import { withoutTrailingSlashes } from '../../kit/paths';
 import { downloadBlob } from '../../kit/download';
-import { assemblePdf, loadPdfWriter, pageBatches, pageCapturer, releaseImages, type CapturedImage } from './capture';
+import { assemblePdf, loadPdfWriter, pageBatches, pageCapturer, releaseImages, sharePictures, type CapturedImage } from './capture';
 import { fileCommandPieces } from './file-body';
 import type { ExportParts } from './parts';
 import './export.css';
@@ -142,7 +142,11 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
       const root = document.documentElement;
       const themeBefore = root.getAttribute('data-theme');
       const isDark = dark();
-      root.setAttribute('data-theme', isDark ? 'dark' : 'light');
+      const theme = isDark ? 'dark' : 'light';
+      // Switching the theme restyles the whole window twice (there and back):
+      // only done when the layout asked for is not the one showing.
+      const switched = themeBefore !== theme;
+      if (switched) root.setAttribute('data-theme', theme);
       const holder = document.createElement('div');
       holder.className = ['pv-fit', 'pdf-capture', box('labels').checked ? '' : 'nolabel', isDark ? 'dark' : ''].filter(Boolean).join(' ');
       try {
@@ -167,6 +171,7 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
         for (const [i, group] of groups.entries()) targets.push(slide(parts.sheets.chapterTitleSlideHtml(group.en, group.zh, i + 1)), ...group.pages);
         const total = targets.length;
 
+        const unshare = sharePictures(targets);
         const capturer = pageCapturer(holder, background);
         const pending: Promise<CapturedImage>[] = [];
         try {
@@ -176,6 +181,7 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
             if (!session.closed) body.textContent = trFormat('擷取頁面中… {done} / {total}', { done: pending.length, total });
           }
           capturer.release();
+          unshare();
           const encoded = await Promise.all(pending);
           if (session.closed) {
             releaseImages(encoded);
@@ -193,6 +199,7 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
           Object.assign(state, { logo, cover, chapters });
         } catch (error) {
           capturer.release();
+          unshare();
           // Pictures already encoded are freed; the ones still encoding are awaited for that.
           void Promise.allSettled(pending).then((results) => releaseImages(results.flatMap((result) => (result.status === 'fulfilled' ? [result.value] : []))));
           throw error;
@@ -207,8 +214,8 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
         }
       } finally {
         holder.remove();
-        if (themeBefore === null) root.removeAttribute('data-theme');
-        else root.setAttribute('data-theme', themeBefore);
+        if (switched && themeBefore === null) root.removeAttribute('data-theme');
+        else if (switched) root.setAttribute('data-theme', themeBefore);
         box('labels').disabled = false;
         box('dark').disabled = false;
         state.busy = false;
@@ -335,8 +342,10 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
       }
     });
 
-    // Loaded beside the capture, so the PDF can be written as soon as it is asked for.
+    // Loaded beside the capture, so the PDF can be written as soon as it is
+    // asked for, and the page drawer is there when the first pages are.
     void loadPdfWriter().catch(() => undefined);
+    void import('html2canvas').catch(() => undefined);
     await document.fonts.ready;
     if (!session.closed) await capture();
     captureDone();
