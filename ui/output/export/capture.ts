@@ -17,10 +17,16 @@ export interface CapturedImage {
 export const pdfPage = { widthMm: 338.7, heightMm: 190.5 } as const;
 const darkFill = [12, 12, 14] as const;
 
-/** Resolves once every picture inside has loaded (or failed), so none is drawn blank. */
+/** Resolves once every picture inside has loaded (or failed), so none is
+ *  drawn blank. Loaded, not decoded: each distinct picture is decoded once
+ *  where it is drawn, not once for every element that shows it. */
 export async function picturesReady(element: HTMLElement): Promise<void> {
-  const images = Array.from(element.querySelectorAll('img'));
-  await Promise.all(images.map((image) => (image.complete ? Promise.resolve() : image.decode().catch(() => undefined))));
+  const loaded = (image: HTMLImageElement) =>
+    new Promise<void>((resolve) => {
+      image.addEventListener('load', () => resolve(), { once: true });
+      image.addEventListener('error', () => resolve(), { once: true });
+    });
+  await Promise.all(Array.from(element.querySelectorAll('img'), (image) => (image.complete ? undefined : loaded(image))));
 }
 
 /** The bytes of a base64 `data:` URL as a Blob; null for any other URL. */

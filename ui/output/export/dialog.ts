@@ -149,8 +149,11 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
       if (switched) root.setAttribute('data-theme', theme);
       const holder = document.createElement('div');
       holder.className = ['pv-fit', 'pdf-capture', box('labels').checked ? '' : 'nolabel', isDark ? 'dark' : ''].filter(Boolean).join(' ');
+      let unshare = () => {};
       try {
         const groups = parts.sheets.buildPrintPages(store);
+        // Before the pages' pictures start loading from their data URLs.
+        unshare = sharePictures(groups.flatMap((group) => group.pages));
         document.body.appendChild(holder);
         const background = isDark ? darkBackground : '#ffffff';
         const slide = (markup: SafeHtml) => htmlElement(html`<div class="ex-slide16">${markup}</div>`);
@@ -171,7 +174,6 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
         for (const [i, group] of groups.entries()) targets.push(slide(parts.sheets.chapterTitleSlideHtml(group.en, group.zh, i + 1)), ...group.pages);
         const total = targets.length;
 
-        const unshare = sharePictures(targets);
         const capturer = pageCapturer(holder, background);
         const pending: Promise<CapturedImage>[] = [];
         try {
@@ -181,7 +183,6 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
             if (!session.closed) body.textContent = trFormat('擷取頁面中… {done} / {total}', { done: pending.length, total });
           }
           capturer.release();
-          unshare();
           const encoded = await Promise.all(pending);
           if (session.closed) {
             releaseImages(encoded);
@@ -199,7 +200,6 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
           Object.assign(state, { logo, cover, chapters });
         } catch (error) {
           capturer.release();
-          unshare();
           // Pictures already encoded are freed; the ones still encoding are awaited for that.
           void Promise.allSettled(pending).then((results) => releaseImages(results.flatMap((result) => (result.status === 'fulfilled' ? [result.value] : []))));
           throw error;
@@ -213,6 +213,7 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
           setHtml(body, html`<p class="ex-error">${trFormat('擷取失敗：{msg}', { msg: errorText(error).replace(/[&<>]/g, '') })}</p>`);
         }
       } finally {
+        unshare();
         holder.remove();
         if (switched && themeBefore === null) root.removeAttribute('data-theme');
         else if (switched) root.setAttribute('data-theme', themeBefore);
