@@ -74,9 +74,8 @@ function sameImages(a: readonly string[], b: readonly string[]): boolean {
   return a.length === b.length && a.every((src, i) => src === b[i]);
 }
 
-function reusable(element: Element): boolean {
-  const focused = document.activeElement;
-  return !touched.has(element) && !(focused && element.contains(focused));
+function reusable(element: Element, focused = document.activeElement): boolean {
+  return !touched.has(element) && !(focused && focused !== document.body && element.contains(focused));
 }
 
 /** Markup parsed in one go: each entry asks for one element. */
@@ -147,7 +146,11 @@ function fillImages(part: Element, images: readonly string[], spare: SparePictur
  *  out once more to find out whether it is on screen). */
 function arrange(parent: Element, children: readonly Element[]): void {
   const wanted = new Set(children);
-  for (const child of [...parent.children]) if (!wanted.has(child)) child.remove();
+  for (let child = parent.firstElementChild; child; ) {
+    const next: Element | null = child.nextElementSibling;
+    if (!wanted.has(child)) child.remove();
+    child = next;
+  }
   let cursor: Element | null = parent.firstElementChild;
   for (const child of children) {
     if (child === cursor) cursor = cursor.nextElementSibling;
@@ -158,7 +161,7 @@ function arrange(parent: Element, children: readonly Element[]): void {
 /** Brings a card already on the page up to `piece`: its own attributes, and
  *  the parts that changed (queued on `batch`). Returns the work left once
  *  the batch is parsed. */
-function patchCard(card: Element, piece: CardPiece, batch: Batch, spare: SparePictures): (full: boolean) => void {
+function patchCard(card: Element, piece: CardPiece, batch: Batch, spare: SparePictures, focused: Element | null): (full: boolean) => void {
   const before = placedCards.get(card)!;
   // A handler may have left classes or an inline style on the card itself.
   if (touched.has(card)) {
@@ -178,7 +181,7 @@ function patchCard(card: Element, piece: CardPiece, batch: Batch, spare: SparePi
     if (!(index === 0 && piece.fresh)) {
       for (let k = from; k < before.parts.length; k += 1) {
         const old = before.parts[k];
-        if (old.markup === markup && sameImages(old.images, part.images) && old.element.parentElement === card && reusable(old.element)) {
+        if (old.markup === markup && sameImages(old.images, part.images) && old.element.parentElement === card && reusable(old.element, focused)) {
           match = old;
           from = k + 1;
           break;
@@ -233,6 +236,7 @@ function cardElements(cards: readonly CardPiece[], old: Iterable<Element>, full:
   }
   const batch = new Batch();
   const spare = new SparePictures();
+  const focused = document.activeElement;
   const elements: Element[] = [];
   const finish: ((full: boolean) => void)[] = [];
   cards.forEach((piece, i) => {
@@ -240,7 +244,7 @@ function cardElements(cards: readonly CardPiece[], old: Iterable<Element>, full:
     if (card) {
       onPage.delete(piece.cut);
       elements[i] = card;
-      finish.push(patchCard(card, piece, batch, spare));
+      finish.push(patchCard(card, piece, batch, spare, focused));
     } else {
       finish.push(buildCard(piece, batch, spare, (built) => (elements[i] = built)));
     }
