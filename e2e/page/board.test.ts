@@ -19,6 +19,7 @@ const demos = {
     .document(),
   films: makeProject().titled('Films').withCuts(2).withFilms(2).withCuts(3, 'f2').document(),
   frames: makeProject().titled('Frames').withCuts(4).document(),
+  long: makeProject().titled('Long').withCuts(20).document(),
   'hidden-mate': makeProject().titled('Hidden mate').withCuts(3).grouped(1, 2).hidden(2).document(),
   scout: makeProject()
     .titled('Scout')
@@ -139,9 +140,34 @@ describe('re-rendering', () => {
   });
 
   // Whatever sequence of changes the board went through, patching cards in
-  // place must leave exactly the page a render from scratch builds.
-  test('after a run of changes the board is exactly what a fresh render builds', async () => {
-    const page = await openDemo(rig, 'board', 'Board', '&bench');
+  // place must leave exactly the page a render from scratch builds; and the
+  // pages themselves stay the same elements as long as there are as many.
+  type Step = [name: string, step: (png: string) => void, pages: number];
+  const boardSteps: Step[] = [
+    ['frames', (png) => ['c1', 'c3'].forEach((id) => globalThis.__nuvDebug!.store.setImage(id, png)), 1],
+    ['select', () => globalThis.__nuvDebug!.store.select('c2'), 1],
+    ['size and duration', () => (globalThis.__nuvDebug!.store.setShowShot(true), globalThis.__nuvDebug!.store.setShowSec(true)), 1],
+    ['move', () => globalThis.__nuvDebug!.store.moveGroup('c5', 'c1'), 1],
+    ['hide', () => globalThis.__nuvDebug!.store.setHidden('c4', true), 1],
+    ['edit', () => globalThis.__nuvDebug!.store.editField('c6', 'vo', 'new line'), 1],
+    ['add', () => void globalThis.__nuvDebug!.store.addCutAfter('c6'), 1],
+    ['delete', () => void globalThis.__nuvDebug!.store.deleteCut('c3'), 1],
+    ['size off', () => globalThis.__nuvDebug!.store.setShowShot(false), 1],
+    ['seconds', () => void globalThis.__nuvDebug!.store.editSec('c2', '5'), 1],
+  ];
+  const longSteps: Step[] = [
+    ['duration', () => globalThis.__nuvDebug!.store.setShowSec(true), 3],
+    ['move across pages', () => globalThis.__nuvDebug!.store.moveGroup('c18', 'c2'), 3],
+    ['add at the start', () => void globalThis.__nuvDebug!.store.addCutAfter('c1'), 3],
+    ['hide on page two', () => globalThis.__nuvDebug!.store.setHidden('c10', true), 3],
+    ['a fourth page', () => ['c3', 'c4', 'c5', 'c6', 'c7', 'c8', 'c9'].forEach((id) => globalThis.__nuvDebug!.store.addCutAfter(id)), 4],
+    ['back to three', () => ['c3', 'c4', 'c5'].forEach((id) => globalThis.__nuvDebug!.store.deleteCut(id)), 3],
+  ];
+  test.each([
+    ['board', 'Board', boardSteps, ['NUV · Page 1 / 1 · A5 landscape · 8s total · 3 not set']],
+    ['long', 'Long', longSteps, ['NUV · Page 1 / 3 · A5 landscape', 'NUV · Page 2 / 3 · A5 landscape', 'NUV · Page 3 / 3 · A5 landscape']],
+  ] as [string, string, Step[], string[]][])('after a run of changes the "%s" board is exactly what a fresh render builds', async (demo, title, steps, labels) => {
+    const page = await openDemo(rig, demo, title, '&bench');
     const board = () =>
       page.$eval('#nuv-area', (el) => {
         const copy = el.cloneNode(true) as HTMLElement;
@@ -157,24 +183,17 @@ describe('re-rendering', () => {
       });
       return { patched, fresh: await board() };
     };
-    const steps: [string, (png: string) => void][] = [
-      ['frames', (png) => ['c1', 'c3'].forEach((id) => globalThis.__nuvDebug!.store.setImage(id, png))],
-      ['select', () => globalThis.__nuvDebug!.store.select('c2')],
-      ['size and duration', () => (globalThis.__nuvDebug!.store.setShowShot(true), globalThis.__nuvDebug!.store.setShowSec(true))],
-      ['move', () => globalThis.__nuvDebug!.store.moveGroup('c5', 'c1')],
-      ['hide', () => globalThis.__nuvDebug!.store.setHidden('c4', true)],
-      ['edit', () => globalThis.__nuvDebug!.store.editField('c6', 'vo', 'new line')],
-      ['add', () => void globalThis.__nuvDebug!.store.addCutAfter('c6')],
-      ['delete', () => void globalThis.__nuvDebug!.store.deleteCut('c3')],
-      ['size off', () => globalThis.__nuvDebug!.store.setShowShot(false)],
-    ];
-    const cutIds = ['c1', 'c2', 'c3', 'c4', 'c5', 'c6'];
-    expect((await page.evaluate(() => globalThis.__nuvDebug!.store.get().cuts.map((cut) => cut.id))).slice(0, 6)).toEqual(cutIds);
-    for (const [name, step] of steps) {
+    let pages = (await pageLabels(page)).length;
+    for (const [name, step, after] of steps) {
+      await page.evaluate((tag) => document.querySelectorAll<HTMLElement & { tagged?: string }>('#nuv-area .board-page').forEach((el) => (el.tagged = tag)), name);
       await page.evaluate(`(${step.toString()})(${JSON.stringify(tinyPng)}); globalThis.__nuvDebug.store.emit();`);
+      const tags = await page.$$eval('#nuv-area .board-page', (els) => els.map((el) => (el as HTMLElement & { tagged?: string }).tagged));
+      expect(tags, name).toEqual(Array.from({ length: after }, (_, i) => (i < pages ? name : undefined)));
+      pages = after;
       const { patched, fresh: rebuilt } = await fresh();
       expect(patched, name).toBe(rebuilt);
     }
+    expect(await pageLabels(page)).toEqual(labels);
   });
 });
 

@@ -261,38 +261,100 @@ function fillSlots(root: ParentNode, cards: readonly Element[]): void {
   for (const slot of root.querySelectorAll<HTMLElement>('[data-card-slot]')) slot.replaceWith(cards[Number(slot.dataset.cardSlot)]);
 }
 
+/** Brings a block on the page (`element`) over to the block's new markup
+ *  (`fresh`, parsed, with card slots) in place, when the two differ only in
+ *  text and in which cards fill the card positions: the texts are brought
+ *  over and the cards put in their slots. A page whose label changed, or
+ *  whose cards were reordered, added or removed, thus keeps its element,
+ *  and with it what the browser knows of its layout (a page off screen is
+ *  not laid out again). Returns the change to make, or null when they
+ *  differ in anything else. All blocks are compared before any is changed:
+ *  putting a card into its new block takes it out of its old one. */
+function patchBlock(element: Element, fresh: Element, cards: readonly Element[], focused: Element | null): (() => void) | null {
+  const texts: [Text, string][] = [];
+  const orders: [Element, Element[]][] = [];
+  const isCardPosition = (a: Node, b: Node) => (b instanceof Element && b.hasAttribute('data-card-slot')) || (a instanceof Element && placedCards.has(a));
+  const same = (a: Node, b: Node): boolean => {
+    if (a.nodeType !== b.nodeType) return false;
+    if (a instanceof Text) {
+      if (a.data !== (b as Text).data) texts.push([a, (b as Text).data]);
+      return true;
+    }
+    if (a instanceof Element) {
+      const e = b as Element;
+      if (a === focused || a.tagName !== e.tagName || a.attributes.length !== e.attributes.length) return false;
+      for (const attr of e.attributes) if (a.getAttribute(attr.name) !== attr.value) return false;
+    }
+    const x = a.childNodes;
+    const y = b.childNodes;
+    if (x.length !== y.length) return false;
+    let order: Element[] | null = null;
+    for (let i = 0; i < x.length; i += 1) {
+      if (isCardPosition(x[i], y[i])) {
+        // Card positions are filled anew; they hold elements only.
+        if (!(a instanceof Element) || !(x[i] instanceof Element) || !(y[i] instanceof Element) || a.childElementCount !== x.length) return false;
+        order ??= [...a.children];
+        const slot = (y[i] as Element).getAttribute('data-card-slot');
+        order[i] = slot === null ? (y[i] as Element) : cards[Number(slot)];
+      } else if (!same(x[i], y[i])) return false;
+    }
+    if (order) orders.push([a as Element, order]);
+    return true;
+  };
+  if (!same(element, fresh)) return null;
+  return () => {
+    for (const [text, data] of texts) text.data = data;
+    for (const [parent, order] of orders) arrange(parent, order);
+  };
+}
+
 /** Makes the container show exactly the given blocks, in order. */
 export function placeBlocks(container: HTMLElement, blocks: readonly BoardBlock[]): void {
   const old = [...container.children];
   const oldCards = old.flatMap((element) => (placedBlocks.get(element)?.cards ?? []).filter((card) => element.contains(card)));
   const all = cardElements(blocks.flatMap((block) => block.cards), oldCards, false);
+  const focused = document.activeElement;
+  // Blocks that hold cards (the pages) are matched in order, the n-th with
+  // the n-th; the others by their markup.
+  const oldPages = old.filter((element) => (placedBlocks.get(element)?.cards.length ?? 0) > 0);
+  let pageIndex = 0;
   let next = 0;
   const kept = new Set<Element>();
+  const changes: (() => void)[] = [];
   const elements = blocks.map((block) => {
     const cards = all.slice(next, (next += block.cards.length));
     const markup = block.markup.markup;
-    const match = old.find((element) => {
-      if (kept.has(element)) return false;
-      const known = placedBlocks.get(element);
-      return (
-        !!known &&
-        known.markup === markup &&
-        known.cards.length === cards.length &&
-        known.cards.every((card, i) => card === cards[i] && element.contains(card)) &&
-        reusable(element)
-      );
-    });
-    if (match) {
+    const match =
+      cards.length > 0
+        ? oldPages[pageIndex++]
+        : old.find((element) => !kept.has(element) && placedBlocks.get(element)?.cards.length === 0 && placedBlocks.get(element)!.markup === markup);
+    const known = match && !kept.has(match) ? placedBlocks.get(match) : undefined;
+    if (
+      match &&
+      known &&
+      known.markup === markup &&
+      reusable(match, focused) &&
+      known.cards.length === cards.length &&
+      known.cards.every((card, i) => card === cards[i] && match.contains(card))
+    ) {
       kept.add(match);
       return match;
     }
     const parsed = document.createElement('template');
     setHtml(parsed, block.markup);
     const element = parsed.content.firstElementChild!;
-    fillSlots(element, cards);
+    const patch = match && known && cards.length > 0 ? patchBlock(match, element, cards, focused) : null;
+    if (patch) {
+      kept.add(match!);
+      changes.push(patch);
+      placedBlocks.set(match!, { markup, cards });
+      return match!;
+    }
+    changes.push(() => fillSlots(element, cards));
     placedBlocks.set(element, { markup, cards });
     return element;
   });
+  for (const change of changes) change();
   arrange(container, elements);
 }
 
