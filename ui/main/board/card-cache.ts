@@ -315,8 +315,11 @@ export function placeBlocks(container: HTMLElement, blocks: readonly BoardBlock[
   const all = cardElements(blocks.flatMap((block) => block.cards), oldCards, false);
   const focused = document.activeElement;
   // Blocks that hold cards (the pages) are matched in order, the n-th with
-  // the n-th; the others by their markup.
+  // the n-th, when they share a card (another film or another document is
+  // built anew); the others by their markup.
   const oldPages = old.filter((element) => (placedBlocks.get(element)?.cards.length ?? 0) > 0);
+  const sharesCard = (element: Element | undefined, cards: readonly Element[]) =>
+    !!element && placedBlocks.get(element)!.cards.some((card) => cards.includes(card));
   let pageIndex = 0;
   let next = 0;
   const kept = new Set<Element>();
@@ -324,9 +327,12 @@ export function placeBlocks(container: HTMLElement, blocks: readonly BoardBlock[
   const elements = blocks.map((block) => {
     const cards = all.slice(next, (next += block.cards.length));
     const markup = block.markup.markup;
+    const page = cards.length > 0 ? oldPages[pageIndex++] : undefined;
     const match =
       cards.length > 0
-        ? oldPages[pageIndex++]
+        ? sharesCard(page, cards)
+          ? page
+          : undefined
         : old.find((element) => !kept.has(element) && placedBlocks.get(element)?.cards.length === 0 && placedBlocks.get(element)!.markup === markup);
     const known = match && !kept.has(match) ? placedBlocks.get(match) : undefined;
     if (
