@@ -1,8 +1,9 @@
 // Where one "every card changed" board render spends its time in Chromium:
 // a trace of a few such renders, summed by kind of work (our script, style,
 // layout, paint…), per render.
-//   npx vite build && node bench/run.mjs bench/board-profile.ts [renders] [page-dir]
+//   npx vite build && [MODE=unchanged|no-render] node bench/run.mjs bench/board-profile.ts [renders] [page-dir]
 import { startRig } from '../e2e/page/browser';
+import type { BenchMode } from '../ui/main/bench';
 
 interface TraceEvent {
   name: string;
@@ -22,6 +23,8 @@ export async function main(args: string[]): Promise<void> {
   try {
     const page = await rig.open('?lang=en&bench', { viewport: { width: 1440, height: 900 } });
     await page.evaluate(() => globalThis.__nuvDebug!.benchBoardRender({ cuts: 200, runs: 5, warmup: 3, withImages: true, mode: 'rebuild' }));
+    // Frames are made into thumbnails in the background: let that finish.
+    await page.waitForTimeout(4000);
     const cdp = await page.context().newCDPSession(page);
     const events: TraceEvent[] = [];
     cdp.on('Tracing.dataCollected', (e) => void events.push(...(e.value as unknown as TraceEvent[])));
@@ -34,8 +37,8 @@ export async function main(args: string[]): Promise<void> {
     // build without `keepProject` loads the project anew first, which adds
     // one full build to its totals.)
     const result = await page.evaluate(
-      (n) => globalThis.__nuvDebug!.benchBoardRender({ cuts: 200, runs: n, warmup: 0, withImages: true, mode: 'rebuild', keepProject: true }),
-      renders,
+      ([n, mode]) => globalThis.__nuvDebug!.benchBoardRender({ cuts: 200, runs: n, warmup: 0, withImages: true, mode, keepProject: true }),
+      [renders, (process.env.MODE ?? 'rebuild') as BenchMode] as const,
     );
     await cdp.send('Tracing.end');
     await done;
@@ -52,7 +55,7 @@ export async function main(args: string[]): Promise<void> {
       const t0 = seq[Math.floor(seq.length / 2)]?.ts ?? 0;
       for (const e of seq.filter((e) => e.ts >= t0).slice(0, Number(process.env.SEQUENCE))) console.log(`${((e.ts - t0) / 1000).toFixed(2).padStart(8)} +${((e.dur ?? 0) / 1000).toFixed(2).padStart(6)} ${e.name} ${JSON.stringify(e.args?.data ?? e.args ?? '').slice(0, 120)}`);
     }
-    if (process.env.LAYOUT_ARGS) for (const e of events.filter((e) => e.name === 'Layout' && e.ph === 'X').slice(0, 6)) console.log(JSON.stringify({ dur: e.dur, args: e.args }).slice(0, 600));
+    if (process.env.LAYOUT_ARGS) for (const e of events.filter((e) => (e.name === 'Layout' || e.name === 'UpdateLayoutTree') && e.ph === 'X').slice(0, 6)) console.log(JSON.stringify({ dur: e.dur, args: e.args }).slice(0, 600));
     const top = [...totals].sort((a, b) => b[1] - a[1]).slice(0, 30);
     for (const [name, ms] of top) console.log(`${name.padEnd(40)} ${(ms / renders).toFixed(2)} ms/render`);
   } finally {
