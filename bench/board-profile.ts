@@ -79,7 +79,10 @@ export async function jsProfile(renders: number, pageDir?: string): Promise<void
     await cdp.send('Profiler.enable');
     await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
     await cdp.send('Profiler.start');
-    await page.evaluate((n) => globalThis.__nuvDebug!.benchBoardRender({ cuts: 200, runs: n, warmup: 0, withImages: true, mode: 'rebuild', keepProject: true }), renders);
+    await page.evaluate(
+      ([n, mode]) => globalThis.__nuvDebug!.benchBoardRender({ cuts: 200, runs: n, warmup: 0, withImages: true, mode, keepProject: true }),
+      [renders, (process.env.MODE ?? 'rebuild') as BenchMode] as const,
+    );
     const { profile } = (await cdp.send('Profiler.stop')) as {
       profile: { nodes: { id: number; callFrame: { functionName: string; url: string; lineNumber: number } }[]; samples: number[]; timeDeltas: number[] };
     };

@@ -211,6 +211,18 @@ function patchCard(card: Element, piece: CardPiece, batch: Batch, spare: SparePi
   };
 }
 
+/** Whether a card on the page already shows `piece` exactly (most cards, on
+ *  most renders): checked without building anything. */
+function showsAlready(card: Element, piece: CardPiece, focused: Element | null): boolean {
+  const before = placedCards.get(card)!;
+  if (piece.fresh || touched.has(card) || before.parts.length !== piece.parts.length || card.childElementCount !== piece.parts.length) return false;
+  if (card.getAttribute('class') !== piece.className) return false;
+  return piece.parts.every((part, i) => {
+    const old = before.parts[i];
+    return old.markup === part.markup.markup && sameImages(old.images, part.images) && old.element.parentElement === card && reusable(old.element, focused);
+  });
+}
+
 /** A card built anew from its markup (queued on `batch`). */
 function buildCard(piece: CardPiece, batch: Batch, spare: SparePictures, done: (card: Element) => void): (full: boolean) => void {
   let card: Element | undefined;
@@ -244,7 +256,7 @@ function cardElements(cards: readonly CardPiece[], old: Iterable<Element>, full:
     if (card) {
       onPage.delete(piece.cut);
       elements[i] = card;
-      finish.push(patchCard(card, piece, batch, spare, focused));
+      if (!showsAlready(card, piece, focused)) finish.push(patchCard(card, piece, batch, spare, focused));
     } else {
       finish.push(buildCard(piece, batch, spare, (built) => (elements[i] = built)));
     }
