@@ -1,15 +1,16 @@
 // Screenshots of the magicstone storyboard, for comparing how the board looks
 // before and after a change to how its frames are shown:
-//   npx vite build && node bench/run.mjs bench/board-shots.ts OUT_DIR
+//   npx vite build && node bench/run.mjs bench/board-shots.ts OUT_DIR [PAGE_DIR]
+// (PAGE_DIR: another build of the page to shoot instead of build/ui.)
 // Then compare two directories (and write one frame of each side by side with
 // their difference into OUT): node bench/run.mjs bench/board-shots.ts --compare A B [OUT]
 import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { startRig } from '../e2e/page/browser';
 
-async function shoot(outDir: string): Promise<void> {
+async function shoot(outDir: string, pageDir?: string): Promise<void> {
   mkdirSync(outDir, { recursive: true });
-  const rig = await startRig();
+  const rig = await startRig(pageDir ? { pageDir } : {});
   try {
     for (const scale of [1, 2]) {
       const page = await rig.open(`?lang=en&demo=magicstone&chap=storyboard`, {
@@ -106,5 +107,5 @@ async function compare(a: string, b: string, out?: string): Promise<void> {
 
 export async function main(args: string[]): Promise<void> {
   if (args[0] === '--compare') await compare(args[1], args[2], args[3]);
-  else await shoot(args[0] ?? 'bench/out/board-shots');
+  else await shoot(args[0] ?? 'bench/out/board-shots', args[1]);
 }

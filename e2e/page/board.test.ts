@@ -19,6 +19,7 @@ const demos = {
     .document(),
   films: makeProject().titled('Films').withCuts(2).withFilms(2).withCuts(3, 'f2').document(),
   frames: makeProject().titled('Frames').withCuts(4).document(),
+  long: makeProject().titled('Long').withCuts(20).document(),
   'hidden-mate': makeProject().titled('Hidden mate').withCuts(3).grouped(1, 2).hidden(2).document(),
   scout: makeProject()
     .titled('Scout')
@@ -101,33 +102,98 @@ describe('pages and markers', () => {
 });
 
 describe('re-rendering', () => {
-  test('cards and frames that did not change keep their elements; a changed card is rebuilt around its decoded frame', async () => {
+  test('cards and frames keep their elements; a changed card keeps its frame and gets only its changed parts anew', async () => {
     const page = await openDemo(rig, 'frames', 'Frames', '&bench');
     await page.evaluate((png) => {
       const store = globalThis.__nuvDebug!.store;
       for (const cut of store.get().cuts) store.setImage(cut.id, png);
     }, tinyPng);
+    type Tagged = Element & { tag?: string };
     const tag = () =>
       page.evaluate(() =>
         document.querySelectorAll<HTMLElement & { tag?: string }>('#nuv-area .cut').forEach((card, i) => {
           card.tag = `card${i}`;
           (card.querySelector('img') as HTMLImageElement & { tag?: string }).tag = `img${i}`;
+          (card.querySelector('.cut-desc') as HTMLElement & { tag?: string }).tag = `desc${i}`;
         }),
       );
     const tags = () =>
       page.$$eval('#nuv-area .cut', (cards) =>
-        cards.map((card) => [(card as HTMLElement & { tag?: string }).tag ?? 'new', (card.querySelector('img') as HTMLImageElement & { tag?: string }).tag ?? 'new']),
+        cards.map((card) => ['.', 'img', '.cut-desc'].map((part) => ((part === '.' ? card : card.querySelector(part)) as Tagged & { tag?: string }).tag ?? 'new')),
       );
     await tag();
     await page.click('#nuv-area .board-page', { position: { x: 5, y: 5 } });
-    expect(await tags()).toEqual([['card0', 'img0'], ['card1', 'img1'], ['card2', 'img2'], ['card3', 'img3']]);
+    expect(await tags()).toEqual([0, 1, 2, 3].map((i) => [`card${i}`, `img${i}`, `desc${i}`]));
 
+    // Selecting changes the card's own classes: nothing in it is rebuilt.
     await cardByDesc(page, 'f1 cut 2').locator('.cut-no').click();
-    const after = await tags();
-    expect(after[1][0]).toBe('new');
-    expect(after[1][1]).toMatch(/^img/);
-    expect([after[0], after[2], after[3]]).toEqual([['card0', 'img0'], ['card2', 'img2'], ['card3', 'img3']]);
+    expect(await tags()).toEqual([0, 1, 2, 3].map((i) => [`card${i}`, `img${i}`, `desc${i}`]));
     expect(await page.$eval('#nuv-area .cut.sel img', (img) => (img as HTMLImageElement).src)).toBe(tinyPng);
+
+    // A changed description is a new part inside the same card.
+    await page.evaluate(() => globalThis.__nuvDebug!.store.editField('c2', 'desc', 'changed'));
+    await page.evaluate(() => globalThis.__nuvDebug!.store.emit());
+    const after = await tags();
+    expect(after[1]).toEqual(['card1', 'img1', 'new']);
+    expect([after[0], after[2], after[3]]).toEqual([0, 2, 3].map((i) => [`card${i}`, `img${i}`, `desc${i}`]));
+    expect(await cardByDesc(page, 'changed').count()).toBe(1);
+  });
+
+  // Whatever sequence of changes the board went through, patching cards in
+  // place must leave exactly the page a render from scratch builds; and the
+  // pages themselves stay the same elements as long as there are as many.
+  type Step = [name: string, step: (png: string) => void, pages: number];
+  const boardSteps: Step[] = [
+    ['frames', (png) => ['c1', 'c3'].forEach((id) => globalThis.__nuvDebug!.store.setImage(id, png)), 1],
+    ['select', () => globalThis.__nuvDebug!.store.select('c2'), 1],
+    ['size and duration', () => (globalThis.__nuvDebug!.store.setShowShot(true), globalThis.__nuvDebug!.store.setShowSec(true)), 1],
+    ['move', () => globalThis.__nuvDebug!.store.moveGroup('c5', 'c1'), 1],
+    ['hide', () => globalThis.__nuvDebug!.store.setHidden('c4', true), 1],
+    ['edit', () => globalThis.__nuvDebug!.store.editField('c6', 'vo', 'new line'), 1],
+    ['add', () => void globalThis.__nuvDebug!.store.addCutAfter('c6'), 1],
+    ['delete', () => void globalThis.__nuvDebug!.store.deleteCut('c3'), 1],
+    ['size off', () => globalThis.__nuvDebug!.store.setShowShot(false), 1],
+    ['seconds', () => void globalThis.__nuvDebug!.store.editSec('c2', '5'), 1],
+  ];
+  const longSteps: Step[] = [
+    ['duration', () => globalThis.__nuvDebug!.store.setShowSec(true), 3],
+    ['move across pages', () => globalThis.__nuvDebug!.store.moveGroup('c18', 'c2'), 3],
+    ['add at the start', () => void globalThis.__nuvDebug!.store.addCutAfter('c1'), 3],
+    ['hide on page two', () => globalThis.__nuvDebug!.store.setHidden('c10', true), 3],
+    ['a fourth page', () => ['c3', 'c4', 'c5', 'c6', 'c7', 'c8', 'c9'].forEach((id) => globalThis.__nuvDebug!.store.addCutAfter(id)), 4],
+    ['back to three', () => ['c3', 'c4', 'c5'].forEach((id) => globalThis.__nuvDebug!.store.deleteCut(id)), 3],
+  ];
+  test.each([
+    ['board', 'Board', boardSteps, ['NUV · Page 1 / 1 · A5 landscape · 8s total · 3 not set']],
+    ['long', 'Long', longSteps, ['NUV · Page 1 / 3 · A5 landscape', 'NUV · Page 2 / 3 · A5 landscape', 'NUV · Page 3 / 3 · A5 landscape']],
+  ] as [string, string, Step[], string[]][])('after a run of changes the "%s" board is exactly what a fresh render builds', async (demo, title, steps, labels) => {
+    const page = await openDemo(rig, demo, title, '&bench');
+    const board = () =>
+      page.$eval('#nuv-area', (el) => {
+        const copy = el.cloneNode(true) as HTMLElement;
+        // Pictures are filled in asynchronously, at their drawn size.
+        copy.querySelectorAll('img').forEach((img) => img.removeAttribute('src'));
+        return copy.innerHTML;
+      });
+    const fresh = async () => {
+      const patched = await board();
+      await page.evaluate(() => {
+        document.querySelector('#nuv-area')!.replaceChildren();
+        globalThis.__nuvDebug!.store.emit();
+      });
+      return { patched, fresh: await board() };
+    };
+    let pages = (await pageLabels(page)).length;
+    for (const [name, step, after] of steps) {
+      await page.evaluate((tag) => document.querySelectorAll<HTMLElement & { tagged?: string }>('#nuv-area .board-page').forEach((el) => (el.tagged = tag)), name);
+      await page.evaluate(`(${step.toString()})(${JSON.stringify(tinyPng)}); globalThis.__nuvDebug.store.emit();`);
+      const tags = await page.$$eval('#nuv-area .board-page', (els) => els.map((el) => (el as HTMLElement & { tagged?: string }).tagged));
+      expect(tags, name).toEqual(Array.from({ length: after }, (_, i) => (i < pages ? name : undefined)));
+      pages = after;
+      const { patched, fresh: rebuilt } = await fresh();
+      expect(patched, name).toBe(rebuilt);
+    }
+    expect(await pageLabels(page)).toEqual(labels);
   });
 });
 

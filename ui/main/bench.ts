@@ -22,6 +22,9 @@ export interface BoardBenchOptions {
    *  "no-render": the same frame with no emit at all, the floor that the
    *  browser's own frame work sets under every figure. */
   mode?: BenchMode;
+  /** Measure on the bench project a previous call loaded, as it is (for
+   *  profiling the renders alone). */
+  keepProject?: boolean;
 }
 
 export type BenchMode = 'rebuild' | 'unchanged' | 'no-render';
@@ -86,7 +89,7 @@ async function benchBoardRender(store: ProjectStore, options: BoardBenchOptions 
   const runs = options.runs ?? 30;
   const warmup = options.warmup ?? 5;
   const mode = options.mode ?? 'rebuild';
-  store.replaceProject(normalizeProject(benchProject(cuts, options.withImages ?? true)));
+  if (!options.keepProject) store.replaceProject(normalizeProject(benchProject(cuts, options.withImages ?? true)));
   store.setChapter('storyboard');
   const once = () =>
     new Promise<number>((resolve) => {

@@ -132,7 +132,9 @@ export function buildShell(store: ProjectStore, features: PageFeatures, root: HT
       store.setScoutMode(false);
       return;
     }
-    document.documentElement.style.setProperty('--cut-ar', String(aspectInfo(project.aspect).ratio));
+    // Set only when it changes: every element depends on the root's style.
+    const ratio = String(aspectInfo(project.aspect).ratio);
+    if (document.documentElement.style.getPropertyValue('--cut-ar') !== ratio) document.documentElement.style.setProperty('--cut-ar', ratio);
     if (document.activeElement !== projName) projName.textContent = asText(project.meta.title);
     renderSidebar(store, sidebar);
 

@@ -3,7 +3,7 @@
 import { aspectInfo, cutLabels, cutsPerPage, tr, trFormat, type Cut, type CutLabel, type Film, type ProjectStore } from '../../core';
 import { hasHover } from '../../kit/device';
 import { asText, html, imageSrc, setHtml, trusted, type SafeHtml } from '../../kit/html';
-import { cardSlot, markTouched, placeBlocks, placeFresh, type BoardBlock, type CardPiece } from './card-cache';
+import { cardSlot, markTouched, placeBlocks, placeFresh, type BoardBlock, type CardPart, type CardPiece } from './card-cache';
 import { secondsSummary, voScriptPanel } from './vo-script';
 
 /** Open-rows entries: a cut id followed by ":vo" or ":sup". */
@@ -86,8 +86,8 @@ export interface BoardOffers {
 
 interface CardContext {
   offers: BoardOffers;
-  /** Pictures of the card being built, by slot number: the markup only
-   *  names the slot (see cardcache.ts). */
+  /** Pictures of the card part being built, by slot number: the markup
+   *  only names the slot (see card-cache.ts). */
   images: string[];
   store: ProjectStore;
   labels: Map<string, CutLabel>;
@@ -132,12 +132,6 @@ function frameBox(cut: Cut, ctx: CardContext): SafeHtml {
 }
 
 function card(cut: Cut, position: number, ctx: CardContext): CardPiece {
-  ctx.images = [];
-  const markup = cardMarkup(cut, position, ctx);
-  return { markup, images: ctx.images, fresh: !ctx.print && ctx.flashIndex >= 0 && position >= ctx.flashIndex };
-}
-
-function cardMarkup(cut: Cut, position: number, ctx: CardContext): SafeHtml {
   const { store, labels, openRows, print } = ctx;
   const label = labels.get(cut.id);
   const classes = ['cut'];
@@ -153,23 +147,40 @@ function cardMarkup(cut: Cut, position: number, ctx: CardContext): SafeHtml {
   const metaLine = store.showShot || store.showSec;
   const tail = ctx.markers.after.get(cut.id);
   const head = cut.id === ctx.firstShownId && ctx.markers.head.length > 0 ? ctx.markers.head : null;
-  return html`<div class="${classes.join(' ')}" data-cut="${cut.id}">
-    <div class="cut-head" data-cut="${cut.id}"${print ? '' : html` title="${tr('拖曳移動整張卡')}"`}>
+  // Each part is one element of the card, so that a render can replace just
+  // the parts that changed.
+  const parts: CardPart[] = [];
+  const part = (build: () => SafeHtml) => {
+    ctx.images = [];
+    const markup = build();
+    parts.push({ markup, images: ctx.images });
+  };
+  part(
+    () => html`<div class="cut-head" data-cut="${cut.id}"${print ? '' : html` title="${tr('拖曳移動整張卡')}"`}>
       ${print ? '' : html`<span class="grip" aria-hidden="true">⠿</span>`}
       <span class="cut-no${flash ? ' flash' : ''}">${number}</span>
       ${!print && ctx.hover ? html`<button type="button" class="cut-hide" data-hide="${cut.id}" title="${tr('隱藏這顆（預覽/匯出看不見、不佔編號；點灰格顯示回來）')}">${tr('隱藏')}</button>` : ''}
-    </div>
-    ${frameBox(cut, ctx)}
-    ${editable(print, { cut: cut.id, field: 'desc', ph: tr('畫面描述') }, asText(cut.desc), 'cut-line cut-desc')}
-    ${showVo ? html`<div class="cut-line-row row-vo"><span class="tag">${tr('VO')}</span>${editable(print, { cut: cut.id, field: 'vo', ph: tr('旁白 / 台詞') }, vo, 'cut-text')}</div>` : ''}
-    ${showSup ? html`<div class="cut-line-row row-sup"><span class="tag">${tr('SUPER')}</span>${editable(print, { cut: cut.id, field: 'sup', ph: tr('疊印字卡') }, sup, 'cut-text')}</div>` : ''}
-    ${metaLine ? html`<div class="cut-meta">
+    </div>`,
+  );
+  part(() => frameBox(cut, ctx));
+  part(() => editable(print, { cut: cut.id, field: 'desc', ph: tr('畫面描述') }, asText(cut.desc), 'cut-line cut-desc'));
+  if (showVo) {
+    part(() => html`<div class="cut-line-row row-vo"><span class="tag">${tr('VO')}</span>${editable(print, { cut: cut.id, field: 'vo', ph: tr('旁白 / 台詞') }, vo, 'cut-text')}</div>`);
+  }
+  if (showSup) {
+    part(() => html`<div class="cut-line-row row-sup"><span class="tag">${tr('SUPER')}</span>${editable(print, { cut: cut.id, field: 'sup', ph: tr('疊印字卡') }, sup, 'cut-text')}</div>`);
+  }
+  if (metaLine) {
+    part(
+      () => html`<div class="cut-meta">
       ${store.showShot ? html`<span class="meta-k">${tr('景別')}</span>${editable(print, { cut: cut.id, field: 'shot', ph: '—' }, asText(cut.shot), 'meta-v')}` : ''}
       ${store.showSec ? html`<span class="meta-k">${tr('秒數')}</span>${editable(print, { cut: cut.id, field: 'sec', ph: '—' }, sec, 'meta-v')}` : ''}
-    </div>` : ''}
-    ${head ? markerButton(head, 'head') : ''}
-    ${tail ? markerButton(tail, 'tail') : ''}
-  </div>`;
+    </div>`,
+    );
+  }
+  if (head) part(() => markerButton(head, 'head'));
+  if (tail) part(() => markerButton(tail, 'tail'));
+  return { cut: cut.id, className: classes.join(' '), parts, fresh: flash };
 }
 
 function filmTabs(store: ProjectStore, current: Film): SafeHtml {
