@@ -11,7 +11,9 @@ import { usePageRig } from './browser';
 import { openDemo } from './helpers';
 import { meanDifference, pdfPages, pixelAt, qpdfCheck, renderPage } from './pdf-tools';
 
-const redPicture = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAABAAAAAJCAIAAAC0SDtlAAAAFElEQVR4nGN4IKBAEmIY1TAoNAAAPfWZAQTsTbgAAAAASUVORK5CYII=';
+// Square, in three bands: green, red, blue from the top.
+const bandedPicture =
+  'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAB4AAAAeCAIAAAC0Ujn1AAAANElEQVR4nGNQOOBAI8QwavSo0aNGk2T0AwEFGqFRo0eNHjWaNKMVHB7QCI0aPWr0qNEkIQB61Ad9bIpz3AAAAABJRU5ErkJggg==';
 
 const demos = {
   slashes: makeProject().titled('A/B: C?').withCuts(3).document(),
@@ -19,8 +21,8 @@ const demos = {
   // Two films: two board pages, so the list has a chapter with several pages.
   films: makeProject().titled('Films').withCuts(3).withFilms(2).withCuts(2, 'f2').document(),
   portrait: makeProject().titled('Portrait').withCuts(3).with({ aspect: '9:16' }).document(),
-  // One red picture on both cuts: drawn twice from one source.
-  pictures: makeProject().titled('Pictures').withCuts(2, 'f1', { imageRef: redPicture }).document(),
+  // One square picture on both 16:9 cuts: drawn twice from one source.
+  pictures: makeProject().titled('Pictures').withCuts(2, 'f1', { imageRef: bandedPicture }).document(),
 };
 
 const rig = usePageRig({ demos });
@@ -153,26 +155,38 @@ describe('file names and page selection', () => {
 });
 
 describe('pictures', () => {
-  test('a picture on several cuts is drawn on each', async () => {
+  test('a picture on several cuts is drawn on each, cut to its frame as the window shows it', async () => {
     const page = await openDemo(rig, 'pictures', 'Pictures');
     await openExport(page);
     const { path } = await download(page, 'pdf', 'pictures.pdf');
     expect(pdfPages(path).pages).toBe(4);
-    // The storyboard page: the red of the picture, in two separate frames.
-    const [w, h] = [320, 180];
+    // The storyboard page, where the square picture fills two 16:9 frames.
+    const [w, h] = [640, 360];
     const board = renderPage(path, 4, w, h);
-    const redColumns = new Set<number>();
-    for (let y = 0; y < h; y += 1) {
-      for (let x = 0; x < w; x += 1) {
-        const [r, g, b] = pixelAt(board, x, y);
-        if (r > 180 && g < 70 && b < 80) redColumns.add(x);
-      }
+    const near = (rgb: number[], want: number[]) => rgb.every((c, i) => Math.abs(c - want[i]) <= 40);
+    const red = (x: number, y: number) => near(pixelAt(board, x, y), [224, 16, 32]);
+    const green = (x: number, y: number) => near(pixelAt(board, x, y), [32, 192, 64]);
+    const redColumns: number[] = [];
+    for (let x = 0; x < w; x += 1) {
+      let any = false;
+      for (let y = 0; y < h && !any; y += 1) any = red(x, y);
+      if (any) redColumns.push(x);
     }
-    expect(redColumns.size).toBeGreaterThan(20);
+    expect(redColumns.length).toBeGreaterThan(40);
     // Two frames side by side leave a gap of columns without red between them.
-    const columns = [...redColumns].sort((a, b) => a - b);
-    const gaps = columns.slice(1).filter((x, i) => x - columns[i] > 2);
-    expect(gaps.length).toBeGreaterThanOrEqual(1);
+    expect(redColumns.slice(1).filter((x, i) => x - redColumns[i] > 2).length).toBeGreaterThanOrEqual(1);
+    // Covering a 16:9 frame keeps the middle 56 % of the square: the red band
+    // is three times as tall as what is left of the green one. Stretched over
+    // the frame, the three bands would be equal.
+    const x = redColumns[Math.floor(redColumns.length / 4)];
+    let redRows = 0;
+    let greenRows = 0;
+    for (let y = 0; y < h; y += 1) {
+      if (red(x, y)) redRows += 1;
+      else if (green(x, y)) greenRows += 1;
+    }
+    expect(greenRows).toBeGreaterThan(0);
+    expect(redRows / greenRows).toBeGreaterThan(2.2);
   });
 });
 
