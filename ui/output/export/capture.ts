@@ -1,7 +1,6 @@
 // Turns one laid-out page element into a JPEG picture with html2canvas, and
 // the chosen pictures into a PDF with jsPDF. Both libraries are large and only
 // an export needs them, so they load on the first capture, not at start-up.
-import { base64ToBytes } from '../../kit/base64';
 
 export interface CapturedImage {
   /** The JPEG file, quality 0.92: what the PDF embeds as it is. */
@@ -17,51 +16,10 @@ export interface CapturedImage {
 export const pdfPage = { widthMm: 338.7, heightMm: 190.5 } as const;
 const darkFill = [12, 12, 14] as const;
 
-/** Resolves once every picture inside has loaded (or failed), so none is
- *  drawn blank. Loaded, not decoded: each distinct picture is decoded once
- *  where it is drawn, not once for every element that shows it. */
+/** Resolves once every picture inside has loaded (or failed), so none is drawn blank. */
 export async function picturesReady(element: HTMLElement): Promise<void> {
-  const loaded = (image: HTMLImageElement) =>
-    new Promise<void>((resolve) => {
-      image.addEventListener('load', () => resolve(), { once: true });
-      image.addEventListener('error', () => resolve(), { once: true });
-    });
-  await Promise.all(Array.from(element.querySelectorAll('img'), (image) => (image.complete ? undefined : loaded(image))));
-}
-
-/** The bytes of a base64 `data:` URL as a Blob; null for any other URL. */
-function dataUrlBlob(src: string): Blob | null {
-  const match = /^data:([^;,]*)(?:;[^;,]*)*;base64,/.exec(src);
-  if (!match) return null;
-  const bytes = base64ToBytes(src.slice(match[0].length));
-  return bytes ? new Blob([bytes as BlobPart], { type: match[1] }) : null;
-}
-
-/** Points every picture of the pages that is a base64 `data:` URL at one
- *  object URL per distinct picture. WebKit decodes a data URL's text anew for
- *  every element that shows it, and html2canvas loads each picture again in
- *  its copy of the page and once more to draw it: with a couple of hundred
- *  pictures on thirty pages that was seconds. Returns what frees the URLs,
- *  for once the pages are drawn. */
-export function sharePictures(elements: readonly HTMLElement[]): () => void {
-  const urls = new Map<string, string>();
-  for (const element of elements) {
-    for (const img of element.querySelectorAll('img')) {
-      const src = img.getAttribute('src');
-      if (!src?.startsWith('data:')) continue;
-      let url = urls.get(src);
-      if (url === undefined) {
-        const blob = dataUrlBlob(src);
-        if (!blob) continue;
-        url = URL.createObjectURL(blob);
-        urls.set(src, url);
-      }
-      img.src = url;
-    }
-  }
-  return () => {
-    for (const url of urls.values()) URL.revokeObjectURL(url);
-  };
+  const images = Array.from(element.querySelectorAll('img'));
+  await Promise.all(images.map((image) => (image.complete ? Promise.resolve() : image.decode().catch(() => undefined))));
 }
 
 // html2canvas 1.4 reads colours only as hex, rgb(), hsl() and names, and stops
@@ -170,14 +128,14 @@ export function fitPicture(
   return { sx, sy, sw, sh, dx, dy, dw: sw * scale, dh: sh * scale };
 }
 
-/** Puts a canvas in the place of every picture of the pages, with the
- *  picture drawn on it as the window shows it (its object-fit included) at
- *  `scale` device pixels per CSS pixel. html2canvas loads every picture again
- *  in its copy of the page and once more to draw it, decoding and
- *  colour-converting it each time, and stretches it over its box; a canvas it
- *  copies pixel for pixel and draws as it is. Each distinct picture is decoded
- *  once here. A picture not loaded, filtered, or whose stand-in would not
- *  take exactly its box stays as it is. */
+/** html2canvas draws a picture stretched over its whole box, whatever its
+ *  object-fit: a 4:3 photo in a 16:9 frame came out squashed where the window
+ *  shows it cut to the frame. A picture whose shape is not its box's gets a
+ *  canvas in its place, with the picture drawn on it as the window shows it
+ *  (object-fit and object-position) at `scale` device pixels per CSS pixel;
+ *  html2canvas copies a canvas pixel for pixel. Pictures of their box's shape
+ *  come out the same either way and are left alone, as is a picture not
+ *  loaded, filtered, or whose stand-in would not take exactly its box. */
 export async function paintPictures(elements: readonly HTMLElement[], scale: number): Promise<void> {
   const decoded = new Map<string, Promise<ImageBitmap | null>>();
   const swaps: { img: HTMLImageElement; canvas: HTMLCanvasElement; box: DOMRect }[] = [];
@@ -192,6 +150,9 @@ export async function paintPictures(elements: readonly HTMLElement[], scale: num
         const inset = (side: string) => parseFloat(style.getPropertyValue(`border-${side}-width`)) + parseFloat(style.getPropertyValue(`padding-${side}`));
         const content = { width: box.width - inset('left') - inset('right'), height: box.height - inset('top') - inset('bottom') };
         if (content.width <= 0 || content.height <= 0) continue;
+        const fit = style.objectFit;
+        const sameShape = Math.abs((img.naturalWidth / img.naturalHeight) * (content.height / content.width) - 1) < 0.005;
+        if (fit === 'fill' || (sameShape && (fit === 'cover' || fit === 'contain'))) continue;
         let bitmap = decoded.get(img.currentSrc);
         if (!bitmap) {
           bitmap = createImageBitmap(img).catch(() => null);
@@ -207,7 +168,7 @@ export async function paintPictures(elements: readonly HTMLElement[], scale: num
         g.imageSmoothingEnabled = true;
         g.imageSmoothingQuality = 'high';
         g.scale(canvas.width / content.width, canvas.height / content.height);
-        const at = fitPicture({ width: picture.width, height: picture.height }, content, style.objectFit, style.objectPosition);
+        const at = fitPicture({ width: picture.width, height: picture.height }, content, fit, style.objectPosition);
         g.drawImage(picture, at.sx, at.sy, at.sw, at.sh, at.dx, at.dy, at.dw, at.dh);
         for (const property of boxProperties) canvas.style.setProperty(property, style.getPropertyValue(property));
         swaps.push({ img, canvas, box });
@@ -271,15 +232,12 @@ const encodeHere: PageEncoder = (drawing, cut) => {
   return { taken: Promise.resolve(), encoded: encodeJpeg(page) };
 };
 
-/** In a worker: the cut's pixels are read out of the drawing and handed over
- *  (no copy), and come back as JPEG bytes, so encoding (a quarter of a second
- *  a page) runs beside the drawing of the next pages. Reading the pixels
- *  rather than cutting an ImageBitmap: WebKit copied the whole drawing for
- *  every bitmap cut out of it, which cost more than drawing the page. Null
- *  where workers cannot draw (no OffscreenCanvas) or the worker does not
- *  answer a first one-pixel page. */
+/** In a worker: the cut goes over as a bitmap and comes back as JPEG bytes,
+ *  so encoding (a quarter of a second a page) runs beside the drawing of the
+ *  next pages. Null where workers cannot draw (no OffscreenCanvas) or the
+ *  worker does not answer a first one-pixel page. */
 async function workerEncoder(): Promise<{ encode: PageEncoder; end(): void } | null> {
-  if (typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function') return null;
+  if (typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function' || typeof createImageBitmap !== 'function') return null;
   let worker: Worker;
   try {
     worker = new Worker(new URL('./jpeg-worker.ts', import.meta.url), { type: 'module' });
@@ -299,15 +257,17 @@ async function workerEncoder(): Promise<{ encode: PageEncoder; end(): void } | n
     else answer?.reject(new Error(event.data.error ?? 'the JPEG encoder gave nothing back'));
   };
   worker.onerror = (event) => fail(`the JPEG encoder stopped: ${event.message}`);
-  const send = (pixels: ImageData) =>
+  const send = (bitmap: ImageBitmap) =>
     new Promise<ArrayBuffer>((resolve, reject) => {
       const id = next++;
       waiting.set(id, { resolve, reject });
-      const buffer = pixels.data.buffer;
-      worker.postMessage({ id, width: pixels.width, height: pixels.height, pixels: buffer }, [buffer]);
+      worker.postMessage({ id, bitmap }, [bitmap]);
     });
+  const probe = document.createElement('canvas');
+  probe.width = 1;
+  probe.height = 1;
   const answered = await Promise.race([
-    send(new ImageData(1, 1)).then(
+    createImageBitmap(probe).then(send).then(
       () => true,
       () => false,
     ),
@@ -319,11 +279,12 @@ async function workerEncoder(): Promise<{ encode: PageEncoder; end(): void } | n
   }
   return {
     encode: (drawing, cut) => {
-      const encoded = send(drawing.getContext('2d')!.getImageData(cut.x, cut.y, cut.w, cut.h)).then((buffer) => {
+      const bitmap = createImageBitmap(drawing, cut.x, cut.y, cut.w, cut.h);
+      const encoded = bitmap.then(send).then((buffer) => {
         const blob = new Blob([buffer], { type: 'image/jpeg' });
         return { jpeg: new Uint8Array(buffer), img: URL.createObjectURL(blob), w: cut.w, h: cut.h };
       });
-      return { taken: Promise.resolve(), encoded };
+      return { taken: bitmap, encoded };
     },
     end: () => worker.terminate(),
   };

@@ -10,7 +10,7 @@ import { html, htmlElement, setHtml, type SafeHtml } from '../../kit/html';
 import { openOverlay, type OverlaySession } from '../../kit/overlay';
 import { withoutTrailingSlashes } from '../../kit/paths';
 import { downloadBlob } from '../../kit/download';
-import { assemblePdf, loadPdfWriter, pageBatches, pageCapturer, releaseImages, sharePictures, type CapturedImage } from './capture';
+import { assemblePdf, loadPdfWriter, pageBatches, pageCapturer, releaseImages, type CapturedImage } from './capture';
 import { fileCommandPieces } from './file-body';
 import type { ExportParts } from './parts';
 import './export.css';
@@ -149,11 +149,8 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
       if (switched) root.setAttribute('data-theme', theme);
       const holder = document.createElement('div');
       holder.className = ['pv-fit', 'pdf-capture', box('labels').checked ? '' : 'nolabel', isDark ? 'dark' : ''].filter(Boolean).join(' ');
-      let unshare = () => {};
       try {
         const groups = parts.sheets.buildPrintPages(store);
-        // Before the pages' pictures start loading from their data URLs.
-        unshare = sharePictures(groups.flatMap((group) => group.pages));
         document.body.appendChild(holder);
         const background = isDark ? darkBackground : '#ffffff';
         const slide = (markup: SafeHtml) => htmlElement(html`<div class="ex-slide16">${markup}</div>`);
@@ -213,7 +210,6 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
           setHtml(body, html`<p class="ex-error">${trFormat('擷取失敗：{msg}', { msg: errorText(error).replace(/[&<>]/g, '') })}</p>`);
         }
       } finally {
-        unshare();
         holder.remove();
         if (switched && themeBefore === null) root.removeAttribute('data-theme');
         else if (switched) root.setAttribute('data-theme', themeBefore);
@@ -343,10 +339,8 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
       }
     });
 
-    // Loaded beside the capture, so the PDF can be written as soon as it is
-    // asked for, and the page drawer is there when the first pages are.
+    // Loaded beside the capture, so the PDF can be written as soon as it is asked for.
     void loadPdfWriter().catch(() => undefined);
-    void import('html2canvas').catch(() => undefined);
     await document.fonts.ready;
     if (!session.closed) await capture();
     captureDone();
