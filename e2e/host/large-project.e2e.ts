@@ -47,14 +47,24 @@ describe('a project of many frames', () => {
   it('shows that it is loading while it opens', async () => {
     await nuv.click('#btn-hub');
     await nuv.waitFor(`return document.querySelector('.hub-overlay [data-hubopen]')`);
+    // The host answers every request at least half a second late while the
+    // project opens, so opening takes longer than a moment however fast the
+    // machine reads it.
     await nuv.run(
       `window.__busy = [];
        new MutationObserver(() => { const sign = document.querySelector('.nuv-busy'); if (sign) window.__busy.push(sign.textContent); })
          .observe(document.body, { childList: true });
+       window.__fetch = window.fetch;
+       window.fetch = async (...request) => {
+         const answer = await window.__fetch(...request);
+         if (String(request[0]).includes('/__bridge/')) await new Promise((resolve) => setTimeout(resolve, 500));
+         return answer;
+       };
        document.querySelector('.hub-overlay [data-hubopen]').click();
        return true;`,
     );
     await nuv.waitFor(`return document.getElementById('proj-name').textContent === 'Large'`, 60000);
+    await nuv.run(`window.fetch = window.__fetch; return true;`);
     expect(await nuv.run(`return window.__busy`)).toContain('Loading…');
     // Gone once the project is open.
     await nuv.waitFor(`return document.querySelector('.nuv-busy') === null`);
