@@ -8,7 +8,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, wri
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchNuv, NUV, type Session } from '../e2e/host/webdriver';
-import { descendants } from './host';
+import { descendants, ownNuvPid } from './host';
 import { thirtyPages } from './export';
 
 interface HostResult {
@@ -63,9 +63,8 @@ const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: '
 
 /** CPU time so far of the host started from `binary` and every process under it. */
 function cpuMsOf(binary: string): number {
-  const root = Number(execFileSync('pgrep', ['-n', '-f', `${binary} --automation`], { encoding: 'utf8' }).trim());
   let ticks = 0;
-  for (const pid of descendants(root)) {
+  for (const pid of descendants(ownNuvPid(binary))) {
     try {
       const line = readFileSync(`/proc/${pid}/stat`, 'utf8');
       const fields = line.slice(line.lastIndexOf(')') + 2).split(' ');

@@ -20,7 +20,7 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync }
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchNuv, NUV, type Session } from '../e2e/host/webdriver';
-import { blankPageFloor, descendants, memoryOf } from './host';
+import { blankPageFloor, descendants, memoryOf, ownNuvPid } from './host';
 
 /** The same picture with a comment segment after its start marker: a
  *  distinct file (and data URL) that decodes to the same pixels. */
@@ -33,12 +33,8 @@ function variant(jpeg: Buffer, n: number): Buffer {
   return Buffer.concat([jpeg.subarray(0, 2), segment, jpeg.subarray(2)]);
 }
 
-function pidOf(binary: string): number {
-  return Number(execFileSync('pgrep', ['-n', '-f', `${binary} --automation`], { encoding: 'utf8' }).trim());
-}
-
 function webProcesses(binary: string): number[] {
-  return descendants(pidOf(binary)).filter((pid) => {
+  return descendants(ownNuvPid(binary)).filter((pid) => {
     try {
       return readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('WebKitWebProcess');
     } catch {
@@ -260,7 +256,7 @@ async function measure(count: number, binary: string): Promise<void> {
   console.log(`autosave after a one-card edit: longest main-thread stretch ${longest.toFixed(0)} ms; writing the same arguments in one go ${naiveMs.toFixed(0)} ms (runs ${naive.map((t) => t.toFixed(0)).join(', ')}); ratio ${(longest / naiveMs).toFixed(2)}×${onCpu}`);
 
   await new Promise((r) => setTimeout(r, 3000));
-  const pids = descendants(pidOf(binary));
+  const pids = descendants(ownNuvPid(binary));
   const memory = memoryOf(pids);
   const webRss = webProcessRssMb(binary);
   const floor = await blankPageFloor();

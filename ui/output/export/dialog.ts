@@ -211,8 +211,10 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
         }
       } finally {
         holder.remove();
-        if (switched && themeBefore === null) root.removeAttribute('data-theme');
-        else if (switched) root.setAttribute('data-theme', themeBefore);
+        if (switched) {
+          if (themeBefore === null) root.removeAttribute('data-theme');
+          else root.setAttribute('data-theme', themeBefore);
+        }
         box('labels').disabled = false;
         box('dark').disabled = false;
         state.busy = false;
