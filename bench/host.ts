@@ -7,7 +7,8 @@
 //    MiniBrowser showing about:blank; per process, what the memory is (the
 //    largest mappings). With `--baseline BINARY` (e.g. /work/main/build/nuv)
 //    the same figures for that build, in the same run.
-// 3. read_file of 150 MB through the bridge, against a plain fetch of the same
+// 3. read_file of 150 MB through the bridge (as shared memory where the web
+//    process has the window's module), against a plain fetch of the same
 //    150 MB answer from the private scheme (and `cat` of the file).
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -230,8 +231,10 @@ export async function main(args: string[]): Promise<void> {
          const original = window.fetch;
          window.fetch = function (url, options) { init = options; return original.apply(this, arguments); };
          try { await __NUV_HOST__.invoke('project_mtime', { dir: '/nonexistent' }).catch(() => null); } finally { window.fetch = original; }
+         // Without the offer to take large answers as shared memory: the scheme alone.
+         const { 'X-Nuv-Take': _, ...headers } = init.headers;
          const t = performance.now();
-         const response = await fetch('/__bridge/cmd/read_file', { method: 'POST', headers: init.headers, body: JSON.stringify({ path: args[0] }), cache: 'no-store' });
+         const response = await fetch('/__bridge/cmd/read_file', { method: 'POST', headers, body: JSON.stringify({ path: args[0] }), cache: 'no-store' });
          const b = await response.arrayBuffer();
          if (b.byteLength !== ${size}) throw 'short read';
          return performance.now() - t;`,

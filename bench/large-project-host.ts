@@ -163,7 +163,9 @@ async function measure(count: number, binary: string): Promise<void> {
      const original = window.fetch;
      window.fetch = function (url, options) { init = options; return original.apply(this, arguments); };
      try { await __NUV_HOST__.invoke('project_mtime', { dir: '/nonexistent' }).catch(() => null); } finally { window.fetch = original; }
-     const [plainFetch] = await time(async () => (await fetch('/__bridge/cmd/read_file', { method: 'POST', headers: init.headers, body: JSON.stringify({ path }), cache: 'no-store' })).arrayBuffer());
+     // Without the offer to take large answers as shared memory: the scheme alone.
+     const { 'X-Nuv-Take': _, ...plainHeaders } = init.headers;
+     const [plainFetch] = await time(async () => (await fetch('/__bridge/cmd/read_file', { method: 'POST', headers: plainHeaders, body: JSON.stringify({ path }), cache: 'no-store' })).arrayBuffer());
      const [readBytes, bytes] = await time(() => __NUV_HOST__.invoke('read_file', { path }));
      const [decode, text] = await time(() => new TextDecoder().decode(bytes));
      const [loadProjectText] = await time(() => __NUV_HOST__.invoke('load_project', { dir: args[0] }));
@@ -259,8 +261,15 @@ async function measure(count: number, binary: string): Promise<void> {
   const pids = descendants(ownNuvPid(binary));
   const memory = memoryOf(pids);
   const webRss = webProcessRssMb(binary);
+  // What the steps above left behind is garbage the collector frees when it
+  // gets to it: the resident size once it has, the least over a quiet while.
+  let settledRss = webRss;
+  for (let i = 0; i < 12; i += 1) {
+    await new Promise((r) => setTimeout(r, 1000));
+    settledRss = Math.min(settledRss, webProcessRssMb(binary));
+  }
   const floor = await blankPageFloor();
-  console.log(`memory with it open: web process RSS ${webRss.toFixed(0)} MB (${beforeSaveRss.toFixed(0)} MB before the autosave); PSS over ${pids.length} processes ${memory.pssMb.toFixed(0)} MB` + (floor ? `, ${(memory.pssMb - floor.pssMb).toFixed(0)} MB above the engine's blank page (${floor.pssMb.toFixed(0)} MB)` : ''));
+  console.log(`memory with it open: web process RSS ${webRss.toFixed(0)} MB, ${settledRss.toFixed(0)} MB settled (${beforeSaveRss.toFixed(0)} MB before the autosave); PSS over ${pids.length} processes ${memory.pssMb.toFixed(0)} MB` + (floor ? `, ${(memory.pssMb - floor.pssMb).toFixed(0)} MB above the engine's blank page (${floor.pssMb.toFixed(0)} MB)` : ''));
   await nuv.end();
   rmSync(work, { recursive: true, force: true });
 }

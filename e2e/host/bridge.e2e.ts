@@ -1,5 +1,5 @@
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
+import { chmodSync, copyFileSync, existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -58,6 +58,32 @@ describe('the bridge in the real window', () => {
       path,
     );
     expect(report).toEqual({ isBuffer: true, length: size, firstBad: -1 });
+  });
+
+  it('hands a large byte answer over as shared memory and a small one through the scheme, and keeps the way hidden', async () => {
+    const big = join(work, 'two-mb.bin');
+    writeFileSync(big, Buffer.alloc(2 * 1024 * 1024, 7));
+    const small = join(work, 'small.bin');
+    writeFileSync(small, Buffer.alloc(1000, 7));
+    const report = await nuv.run<{ ways: (string | null)[]; lengths: number[]; hidden: boolean }>(
+      `const ways = [];
+       const original = window.fetch;
+       window.fetch = async function () {
+         const response = await original.apply(this, arguments);
+         ways.push(response.headers.get('X-Nuv-Memory') === null ? 'scheme' : 'memory');
+         return response;
+       };
+       try {
+         const lengths = [];
+         for (const path of args) lengths.push((await __NUV_HOST__.invoke('read_file', { path })).byteLength);
+         return { ways, lengths, hidden: !('__nuvTakeMemoryAnswer' in window) };
+       } finally {
+         window.fetch = original;
+       }`,
+      big,
+      small,
+    );
+    expect(report).toEqual({ ways: ['memory', 'scheme'], lengths: [2 * 1024 * 1024, 1000], hidden: true });
   });
 
   it('reads an empty file as an empty ArrayBuffer', async () => {
@@ -161,6 +187,46 @@ describe('the window', () => {
     expect(after.width).toBeGreaterThanOrEqual(900);
     expect(after.height).toBeGreaterThanOrEqual(600);
     expect(rect.width).toBeGreaterThanOrEqual(900);
+  });
+});
+
+describe('a window without its web process module', () => {
+  it('still hands large byte answers over whole, through the scheme', async () => {
+    // The executable alone in a folder: no web-process/ beside it.
+    const alone = join(mkdtempSync(join(tmpdir(), 'nuv-alone-')), 'nuv');
+    copyFileSync(NUV, alone);
+    chmodSync(alone, 0o755);
+    const size = 3 * 1024 * 1024 + 5;
+    const bytes = Buffer.alloc(size);
+    for (let i = 0; i < size; i++) bytes[i] = patternByte(i);
+    const path = join(work, 'alone.bin');
+    writeFileSync(path, bytes);
+    const other = await launchNuv({ binary: alone });
+    try {
+      const report = await other.run<{ way: string; length: number; firstBad: number }>(
+        `let way = '';
+         const original = window.fetch;
+         window.fetch = async function () {
+           const response = await original.apply(this, arguments);
+           way = response.headers.get('X-Nuv-Memory') === null ? 'scheme' : 'memory';
+           return response;
+         };
+         try {
+           const view = new Uint8Array(await __NUV_HOST__.invoke('read_file', { path: args[0] }));
+           let firstBad = -1;
+           for (let i = 0; i < view.length; i++) {
+             if (view[i] !== ((i * 31 + (i >>> 8)) & 255)) { firstBad = i; break; }
+           }
+           return { way, length: view.length, firstBad };
+         } finally {
+           window.fetch = original;
+         }`,
+        path,
+      );
+      expect(report).toEqual({ way: 'scheme', length: size, firstBad: -1 });
+    } finally {
+      await other.end();
+    }
   });
 });
 

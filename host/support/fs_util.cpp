@@ -1,12 +1,14 @@
 #include "fs_util.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "utf8.hpp"
 
@@ -28,8 +30,11 @@ class Descriptor {
   int fd_;
 };
 
-// Reads until end of file into `out`, growing it when the file is longer than
-// its size said (files that grow while read, or report no size at all).
+// Reads until end of file into `out` (files that grow while read, or report
+// no size at all, included). Fresh memory is costly to touch: sizing `out`
+// up front would write every byte twice, zeroes first and then the file, so
+// it is reserved untouched and filled through a small buffer that stays in
+// the cache.
 template <class Buffer>
 int read_all(const std::filesystem::path& path, Buffer& out) {
   Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -37,20 +42,28 @@ int read_all(const std::filesystem::path& path, Buffer& out) {
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) return errno;
   if (S_ISDIR(info.st_mode)) return EISDIR;
-  std::size_t expected = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
-  out.resize(expected + 1);  // one spare byte detects a file that grew
-  std::size_t filled = 0;
+  const std::size_t expected = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+  out.clear();
+  out.reserve(expected);
+  // Large pieces of memory in pages of 2 MB where the system allows it: far
+  // fewer faults on the way in.
+  constexpr std::uintptr_t kHuge = 2 << 20;
+  if (expected >= 4 * kHuge) {
+    const auto start = (reinterpret_cast<std::uintptr_t>(out.data()) + kHuge - 1) & ~(kHuge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(out.data()) + expected) & ~(kHuge - 1);
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+  }
+  constexpr std::size_t kPiece = 256 * 1024;
+  auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
   for (;;) {
-    if (filled == out.size()) out.resize(out.size() * 2 + 4096);
-    const ssize_t n = ::read(file.get(), out.data() + filled, out.size() - filled);
+    const ssize_t n = ::read(file.get(), piece.get(), kPiece);
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
     if (n == 0) break;
-    filled += static_cast<std::size_t>(n);
+    out.insert(out.end(), piece.get(), piece.get() + n);
   }
-  out.resize(filled);
   return 0;
 }
 

@@ -102,6 +102,11 @@ def check_install_tree(prefix, version):
             check(mode_of(path) == 0o755, f"{APP_DIR}/{name} has mode {oct(mode_of(path))}, not 0755")
             with open(path, "rb") as f:
                 check(f.read(4) == b"\x7fELF", f"{APP_DIR}/{name} is not an executable")
+    # The web process's module for large byte answers, where the window looks for it.
+    module = os.path.join(app, "web-process", "libnuv-web-process.so")
+    if check(os.path.isfile(module), f"{APP_DIR}/web-process/libnuv-web-process.so is missing"):
+        with open(module, "rb") as f:
+            check(f.read(4) == b"\x7fELF", f"{APP_DIR}/web-process/libnuv-web-process.so is not a library")
     link = os.path.join(prefix, "bin/nuv")
     if check(os.path.islink(link), "bin/nuv is not a link"):
         check(os.readlink(link) == f"../{APP_DIR}/nuv", f"bin/nuv points to {os.readlink(link)}")
@@ -212,6 +217,7 @@ def deb(build_dir, version):
     expected = {
         f"./usr/{APP_DIR}/nuv": "-rwxr-xr-x",
         f"./usr/{APP_DIR}/nuv-trim": "-rwxr-xr-x",
+        f"./usr/{APP_DIR}/web-process/libnuv-web-process.so": "-rw-r--r--",
         f"./usr/share/applications/{APP_ID}.desktop": "-rw-r--r--",
         f"./usr/share/metainfo/{APP_ID}.metainfo.xml": "-rw-r--r--",
         f"./usr/share/mime/packages/{APP_ID}.xml": "-rw-r--r--",
