@@ -137,56 +137,11 @@ async function measure(count: number, binary: string): Promise<void> {
     `return document.getElementById('proj-name').textContent === 'Large' && document.querySelectorAll('#nuv-area .cut').length >= ${count} && performance.now() - window.__openStart`,
     180000,
   );
-  // Memory as the producer has it: the project open, before anything below
-  // (which makes copies of the text of its own) has run.
+  // Memory and the autosave first, as the producer has them: the measures
+  // after them (JSON.parse, each step of opening) make copies of the text of
+  // their own.
   await new Promise((r) => setTimeout(r, 3000));
   const openRss = webProcessRssMb(binary);
-  const parseMs = await nuv.run<number>(
-    `const text = await __NUV_HOST__.invoke('load_project', { dir: args[0] });
-     const t = performance.now();
-     JSON.parse(text);
-     return performance.now() - t;`,
-    dir,
-  );
-  console.log(`open ${count} cuts (${fileMb.toFixed(1)} MB) to the rendered board: ${openMs.toFixed(0)} ms; JSON.parse of the same text ${parseMs.toFixed(0)} ms; ratio ${(openMs / parseMs).toFixed(2)}×`);
-  console.log(`  web process RSS 3 s after opening: ${openRss.toFixed(0)} MB`);
-
-  // Where the time goes, each step timed on its own in the same page. The
-  // floor of the transport is a plain fetch of the same bytes from the scheme
-  // (the bridge keeps its token to itself, so the request is copied from one
-  // the bridge makes).
-  const steps = await nuv.run<Record<string, number>>(
-    `const path = args[0] + '/project.json';
-     const time = async (work) => { const t = performance.now(); const value = await work(); return [performance.now() - t, value]; };
-     const frame = () => new Promise((resolve) => requestAnimationFrame(() => { const channel = new MessageChannel(); channel.port1.onmessage = resolve; channel.port2.postMessage(null); }));
-     let init;
-     const original = window.fetch;
-     window.fetch = function (url, options) { init = options; return original.apply(this, arguments); };
-     try { await __NUV_HOST__.invoke('project_mtime', { dir: '/nonexistent' }).catch(() => null); } finally { window.fetch = original; }
-     // Without the offer to take large answers as shared memory: the scheme alone.
-     const { 'X-Nuv-Take': _, ...plainHeaders } = init.headers;
-     const [plainFetch] = await time(async () => (await fetch('/__bridge/cmd/read_file', { method: 'POST', headers: plainHeaders, body: JSON.stringify({ path }), cache: 'no-store' })).arrayBuffer());
-     const [readBytes, bytes] = await time(() => __NUV_HOST__.invoke('read_file', { path }));
-     const [decode, text] = await time(() => new TextDecoder().decode(bytes));
-     const [loadProjectText] = await time(() => __NUV_HOST__.invoke('load_project', { dir: args[0] }));
-     const [parse, parsed] = await time(() => JSON.parse(text));
-     const store = __nuvDebug.store;
-     const copy = JSON.parse(JSON.stringify(store.get()));
-     store.replaceProject({ ...copy, cuts: [] });
-     await frame();
-     const [installAndFrame] = await time(async () => { store.replaceProject(copy); await frame(); });
-     return { plainFetch, readBytes, decode, loadProjectText, parse, installAndFrame };`,
-    dir,
-  );
-  console.log(
-    `  steps: plain scheme fetch of the bytes ${steps.plainFetch.toFixed(0)} ms; read_file ${steps.readBytes.toFixed(0)} ms + UTF-8 decode ${steps.decode.toFixed(0)} ms; load_project as text ${steps.loadProjectText.toFixed(0)} ms; JSON.parse ${steps.parse.toFixed(0)} ms; install and first frame ${steps.installAndFrame.toFixed(0)} ms`,
-  );
-  console.log(
-    `  the transport's floor alone is ${(steps.plainFetch / steps.parse).toFixed(2)}× JSON.parse; opening took ${(openMs / steps.plainFetch).toFixed(2)}× the plain scheme fetch of its bytes`,
-  );
-
-  await new Promise((r) => setTimeout(r, 3000));
-  const beforeSaveRss = webProcessRssMb(binary);
 
   // The autosave: a heartbeat of zero-delay timers records the longest gap
   // from the moment the write starts (800 ms after the edit) until it is on disk.
@@ -242,6 +197,19 @@ async function measure(count: number, binary: string): Promise<void> {
   }
   const onDisk = JSON.parse(readFileSync(join(dir, 'project.json'), 'utf8'));
   if (onDisk.cuts[0].desc !== 'Shot one, changed' || onDisk.cuts.length !== count) throw new Error('the autosave did not write the edit');
+  await new Promise((r) => setTimeout(r, 3000));
+  const pids = descendants(ownNuvPid(binary));
+  const memory = memoryOf(pids);
+  const webRss = webProcessRssMb(binary);
+  // What the steps above left behind is garbage the collector frees when it
+  // gets to it: the resident size once it has, the least over a quiet while.
+  let settledRss = webRss;
+  for (let i = 0; i < 12; i += 1) {
+    await new Promise((r) => setTimeout(r, 1000));
+    settledRss = Math.min(settledRss, webProcessRssMb(binary));
+  }
+  const floor = await blankPageFloor();
+  const memoryLine = `memory with it open: web process RSS ${webRss.toFixed(0)} MB, ${settledRss.toFixed(0)} MB settled (${openRss.toFixed(0)} MB before the autosave); PSS over ${pids.length} processes ${memory.pssMb.toFixed(0)} MB` + (floor ? `, ${(memory.pssMb - floor.pssMb).toFixed(0)} MB above the engine's blank page (${floor.pssMb.toFixed(0)} MB)` : '');
   const naive = await nuv.run<number[]>(
     `const times = [];
      for (let i = 0; i < 3; i++) {
@@ -255,21 +223,54 @@ async function measure(count: number, binary: string): Promise<void> {
     dir,
   );
   const naiveMs = [...naive].sort((a, b) => a - b)[1];
-  console.log(`autosave after a one-card edit: longest main-thread stretch ${longest.toFixed(0)} ms; writing the same arguments in one go ${naiveMs.toFixed(0)} ms (runs ${naive.map((t) => t.toFixed(0)).join(', ')}); ratio ${(longest / naiveMs).toFixed(2)}×${onCpu}`);
+  const autosaveLine = `autosave after a one-card edit: longest main-thread stretch ${longest.toFixed(0)} ms; writing the same arguments in one go ${naiveMs.toFixed(0)} ms (runs ${naive.map((t) => t.toFixed(0)).join(', ')}); ratio ${(longest / naiveMs).toFixed(2)}×${onCpu}`;
 
-  await new Promise((r) => setTimeout(r, 3000));
-  const pids = descendants(ownNuvPid(binary));
-  const memory = memoryOf(pids);
-  const webRss = webProcessRssMb(binary);
-  // What the steps above left behind is garbage the collector frees when it
-  // gets to it: the resident size once it has, the least over a quiet while.
-  let settledRss = webRss;
-  for (let i = 0; i < 12; i += 1) {
-    await new Promise((r) => setTimeout(r, 1000));
-    settledRss = Math.min(settledRss, webProcessRssMb(binary));
-  }
-  const floor = await blankPageFloor();
-  console.log(`memory with it open: web process RSS ${webRss.toFixed(0)} MB, ${settledRss.toFixed(0)} MB settled (${beforeSaveRss.toFixed(0)} MB before the autosave); PSS over ${pids.length} processes ${memory.pssMb.toFixed(0)} MB` + (floor ? `, ${(memory.pssMb - floor.pssMb).toFixed(0)} MB above the engine's blank page (${floor.pssMb.toFixed(0)} MB)` : ''));
+  const parseMs = await nuv.run<number>(
+    `const text = await __NUV_HOST__.invoke('load_project', { dir: args[0] });
+     const t = performance.now();
+     JSON.parse(text);
+     return performance.now() - t;`,
+    dir,
+  );
+  console.log(`open ${count} cuts (${fileMb.toFixed(1)} MB) to the rendered board: ${openMs.toFixed(0)} ms; JSON.parse of the same text ${parseMs.toFixed(0)} ms; ratio ${(openMs / parseMs).toFixed(2)}×`);
+  console.log(`  web process RSS 3 s after opening: ${openRss.toFixed(0)} MB`);
+
+  // Where the time goes, each step timed on its own in the same page. The
+  // floor of the transport is a plain fetch of the same bytes from the scheme
+  // (the bridge keeps its token to itself, so the request is copied from one
+  // the bridge makes).
+  const steps = await nuv.run<Record<string, number>>(
+    `const path = args[0] + '/project.json';
+     const time = async (work) => { const t = performance.now(); const value = await work(); return [performance.now() - t, value]; };
+     const frame = () => new Promise((resolve) => requestAnimationFrame(() => { const channel = new MessageChannel(); channel.port1.onmessage = resolve; channel.port2.postMessage(null); }));
+     let init;
+     const original = window.fetch;
+     window.fetch = function (url, options) { init = options; return original.apply(this, arguments); };
+     try { await __NUV_HOST__.invoke('project_mtime', { dir: '/nonexistent' }).catch(() => null); } finally { window.fetch = original; }
+     // Without the offer to take large answers as shared memory: the scheme alone.
+     const { 'X-Nuv-Take': _, ...plainHeaders } = init.headers;
+     const [plainFetch] = await time(async () => (await fetch('/__bridge/cmd/read_file', { method: 'POST', headers: plainHeaders, body: JSON.stringify({ path }), cache: 'no-store' })).arrayBuffer());
+     const [readBytes, bytes] = await time(() => __NUV_HOST__.invoke('read_file', { path }));
+     const [decode, text] = await time(() => new TextDecoder().decode(bytes));
+     const [loadProjectText] = await time(() => __NUV_HOST__.invoke('load_project', { dir: args[0] }));
+     const [parse, parsed] = await time(() => JSON.parse(text));
+     const store = __nuvDebug.store;
+     const copy = JSON.parse(JSON.stringify(store.get()));
+     store.replaceProject({ ...copy, cuts: [] });
+     await frame();
+     const [installAndFrame] = await time(async () => { store.replaceProject(copy); await frame(); });
+     return { plainFetch, readBytes, decode, loadProjectText, parse, installAndFrame };`,
+    dir,
+  );
+  console.log(
+    `  steps: plain scheme fetch of the bytes ${steps.plainFetch.toFixed(0)} ms; read_file ${steps.readBytes.toFixed(0)} ms + UTF-8 decode ${steps.decode.toFixed(0)} ms; load_project as text ${steps.loadProjectText.toFixed(0)} ms; JSON.parse ${steps.parse.toFixed(0)} ms; install and first frame ${steps.installAndFrame.toFixed(0)} ms`,
+  );
+  console.log(
+    `  the transport's floor alone is ${(steps.plainFetch / steps.parse).toFixed(2)}× JSON.parse; opening took ${(openMs / steps.plainFetch).toFixed(2)}× the plain scheme fetch of its bytes`,
+  );
+
+  console.log(autosaveLine);
+  console.log(memoryLine);
   await nuv.end();
   rmSync(work, { recursive: true, force: true });
 }

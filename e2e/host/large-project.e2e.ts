@@ -16,6 +16,7 @@ const dir = join(work, 'Large');
 const file = join(dir, 'project.json');
 const cuts = 60;
 let nuv: Session;
+let image = '';
 
 const onDisk = () => readFileSync(file, 'utf8');
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
@@ -24,7 +25,7 @@ beforeAll(async () => {
   mkdirSync(dir, { recursive: true });
   const frame = join(work, 'frame.jpg');
   execFileSync('convert', ['-size', '1600x900', '-seed', '3', 'plasma:fractal', '-quality', '60', frame]);
-  const image = `data:image/jpeg;base64,${readFileSync(frame).toString('base64')}`;
+  image = `data:image/jpeg;base64,${readFileSync(frame).toString('base64')}`;
   const project = {
     meta: { title: 'Large', client: '', version: 1, logo: null },
     films: [{ id: 'f1', name: 'Version A' }],
@@ -66,6 +67,10 @@ describe('a project of many frames', () => {
     await nuv.waitFor(`return document.getElementById('proj-name').textContent === 'Large'`, 60000);
     await nuv.run(`window.fetch = window.__fetch; return true;`);
     expect(await nuv.run(`return window.__busy`)).toContain('Loading…');
+    // Its pictures, read apart from the rest of the text, are back in their places whole.
+    expect(
+      await nuv.run(`const cuts = __nuvDebug.store.get().cuts; return [cuts.length, cuts.every((cut) => cut.imageRef === args[0]), cuts[1].desc];`, image),
+    ).toEqual([cuts, true, 'Shot 2\n"wide" 咖啡 😀']);
     // Gone once the project is open.
     await nuv.waitFor(`return document.querySelector('.nuv-busy') === null`);
   });

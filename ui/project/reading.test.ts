@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { readProjectText } from './reading';
+import { trFormat } from '../core';
+import { readProjectDocument } from './reading';
 
 /** A host whose folder holds `bytes` as project.json (or nothing), answering
  *  `read_file` with bytes and `load_project` with text, as the real one does. */
@@ -31,13 +32,13 @@ afterEach(() => {
   delete globalThis.__NUV_HOST__;
 });
 
-describe('readProjectText', () => {
+describe('readProjectDocument', () => {
   it.each([
-    ['plain text', '{"meta":{"title":"咖啡 😀"}}'],
-    ['a byte-order mark, left for the reader to judge', '\ufeff{"cuts":[]}'],
-  ])('reads %s as bytes, in one request', async (_, text) => {
+    ['plain text', '{"meta":{"title":"咖啡 😀"}}', { meta: { title: '咖啡 😀' } }],
+    ['a byte-order mark', '\ufeff{"cuts":[]}', { cuts: [] }],
+  ])('reads %s as bytes, in one request', async (_, text, document) => {
     const calls = fakeHost(new TextEncoder().encode(text));
-    expect(await readProjectText('/p/')).toBe(text);
+    expect(await readProjectDocument('/p/')).toEqual(document);
     expect(calls).toEqual(['read_file {"path":"/p/project.json"}']);
   });
 
@@ -46,7 +47,13 @@ describe('readProjectText', () => {
     ['bytes that are not UTF-8', new Uint8Array([0x7b, 0xff, 0xfe, 0x7d]), 'Invalid or incomplete multibyte'],
   ])('says why %s cannot be read in the host’s own words', async (_, bytes, reason) => {
     const calls = fakeHost(bytes);
-    await expect(readProjectText('/p')).rejects.toContain(reason);
+    await expect(readProjectDocument('/p')).rejects.toContain(reason);
     expect(calls.at(-1)).toBe('load_project {"dir":"/p"}');
+  });
+
+  it('says where broken JSON breaks, without asking the host again', async () => {
+    const calls = fakeHost(new TextEncoder().encode('{\n"a": 1,\n"b": }'));
+    await expect(readProjectDocument('/p')).rejects.toBe(trFormat('JSON 格式錯誤（第 {line} 行）', { line: 3 }));
+    expect(calls).toEqual(['read_file {"path":"/p/project.json"}']);
   });
 });

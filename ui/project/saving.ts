@@ -7,8 +7,7 @@ import { askChoice } from '../kit/dialogs';
 import { isEditableText } from '../kit/editing';
 import { whileBusy } from '../kit/toast';
 import { asText } from '../kit/html';
-import { parseProjectText } from './document-text';
-import { readProjectText } from './reading';
+import { readProjectDocument } from './reading';
 import { createProjectFolder, saveProjectAs } from './folders';
 import { rememberRecent, setLastProjectDir } from './memory';
 import { folderName } from '../kit/paths';
@@ -106,8 +105,7 @@ async function writeOpenProject(dir: string, store: ProjectStore): Promise<void>
 
 /** Reads a folder's document (not yet normalised) and makes the folder the open one. */
 export async function loadProjectFolder(dir: string): Promise<unknown> {
-  const text = await readProjectText(dir);
-  const document = parseProjectText(text);
+  const document = await readProjectDocument(dir);
   if (session.projectDir !== dir) {
     session.folderGone = false;
     session.saveWhereGone = false;
