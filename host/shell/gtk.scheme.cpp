@@ -58,8 +58,9 @@ void send(WebKitURISchemeRequest* request, Response answer) {
 
 using HeldRequest = std::shared_ptr<WebKitURISchemeRequest>;
 
-// Smaller answers cost less through the scheme than a message and a mapping.
-constexpr std::size_t kMemoryAnswerBytes = 1 << 20;
+// From here up the memory file is the quicker way: measured in the window,
+// 64 KB took 2 ms against 4 ms through the scheme, 256 KB 3 ms against 11.
+constexpr std::size_t kMemoryAnswerBytes = 64 << 10;
 constexpr const char* kMemoryHeader = "X-Nuv-Memory";
 
 /** The bytes in a memory file sealed against any change, or -1. */
