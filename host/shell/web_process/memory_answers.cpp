@@ -111,7 +111,11 @@ bool receive(WebKitUserMessage* message) {
   struct stat info {};
   const bool sealed = seals >= 0 && (seals & (F_SEAL_SHRINK | F_SEAL_WRITE)) == (F_SEAL_SHRINK | F_SEAL_WRITE) &&
                       fstat(fd, &info) == 0 && static_cast<guint64>(info.st_size) == size;
-  if (!sealed || !waiting().emplace(id, File{fd, static_cast<std::size_t>(size)}).second) {
+  // A page that stops taking its answers (calls given up on) would otherwise
+  // hold their files for as long as it lives: past this many, the scheme
+  // carries them.
+  constexpr std::size_t kMostWaiting = 256;
+  if (!sealed || waiting().size() >= kMostWaiting || !waiting().emplace(id, File{fd, static_cast<std::size_t>(size)}).second) {
     close(fd);
     return false;
   }
