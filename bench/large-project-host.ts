@@ -201,8 +201,8 @@ async function measure(count: number, binary: string): Promise<void> {
   const pids = descendants(ownNuvPid(binary));
   const memory = memoryOf(pids);
   const webRss = webProcessRssMb(binary);
-  // What the steps above left behind is garbage the collector frees when it
-  // gets to it: the resident size once it has, the least over a quiet while.
+  // What opening and the autosave left behind is garbage the collector frees
+  // when it gets to it: the resident size once it has, the least over a quiet while.
   let settledRss = webRss;
   for (let i = 0; i < 12; i += 1) {
     await new Promise((r) => setTimeout(r, 1000));

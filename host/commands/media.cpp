@@ -14,6 +14,7 @@
 #include <chrono>
 #include <limits>
 
+#include "../platform/directories.hpp"
 #include "../platform/opener.hpp"
 #include "../support/base64.hpp"
 #include "../support/folder_writer.hpp"
@@ -247,10 +248,9 @@ std::string trim_time_text(double seconds) {
 
 MediaTools default_media_tools() {
   MediaTools tools;
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (!error) tools.trimmer = self.parent_path() / "nuv-trim";
+  if (const fs::path folder = executable_folder(); !folder.empty()) tools.trimmer = folder / "nuv-trim";
   tools.converter = "ffmpeg";
+  std::error_code error;
   tools.temp_dir = fs::temp_directory_path(error);
   if (error) tools.temp_dir = "/tmp";
   return tools;

@@ -52,4 +52,10 @@ bool folder_keeps_files(const std::string& folder) {
   return written;
 }
 
+std::filesystem::path executable_folder() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : self.parent_path();
+}
+
 }  // namespace nuv

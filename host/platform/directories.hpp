@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include "../result.hpp"
@@ -17,5 +18,10 @@ Result<std::string> standard_directory(int code, const std::string& app_identifi
  * page's settings and recent projects in such a folder.
  */
 bool folder_keeps_files(const std::string& folder);
+
+/** The folder of the running executable, where its companions are installed
+ *  beside it (the video trimmer, the web process's module); empty when the
+ *  system cannot tell. */
+std::filesystem::path executable_folder();
 
 }  // namespace nuv

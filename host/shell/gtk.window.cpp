@@ -131,10 +131,12 @@ Status run_shell(const AppContext& context, const ShellLaunch& launch) {
   register_scheme(web_context.get(), bridge);
   // The web process's module for large byte answers, built or installed beside
   // the executable. Without it the bridge carries everything through the scheme.
-  std::error_code error;
-  const auto modules = std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "web-process";
-  if (!error && std::filesystem::exists(modules / "libnuv-web-process.so", error))
-    webkit_web_context_set_web_extensions_directory(web_context.get(), modules.c_str());
+  if (const auto folder = executable_folder(); !folder.empty()) {
+    const auto modules = folder / "web-process";
+    std::error_code error;
+    if (std::filesystem::exists(modules / "libnuv-web-process.so", error))
+      webkit_web_context_set_web_extensions_directory(web_context.get(), modules.c_str());
+  }
   // One page that never navigates away, with its files in memory already: the
   // browser-sized caches for decoded resources and back-forward pages would
   // only hold copies of pictures the page no longer shows.

@@ -1,7 +1,6 @@
 #include "fs_util.hpp"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "huge_pages.hpp"
 #include "utf8.hpp"
 
 namespace nuv {
@@ -45,14 +45,7 @@ int read_all(const std::filesystem::path& path, Buffer& out) {
   const std::size_t expected = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
   out.clear();
   out.reserve(expected);
-  // Large pieces of memory in pages of 2 MB where the system allows it: far
-  // fewer faults on the way in.
-  constexpr std::uintptr_t kHuge = 2 << 20;
-  if (expected >= 4 * kHuge) {
-    const auto start = (reinterpret_cast<std::uintptr_t>(out.data()) + kHuge - 1) & ~(kHuge - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(out.data()) + expected) & ~(kHuge - 1);
-    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-  }
+  prefer_huge_pages(out.data(), expected);
   constexpr std::size_t kPiece = 256 * 1024;
   auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
   for (;;) {

@@ -11,16 +11,16 @@
 // bridge takes it off the global object before any page script runs.
 #include <fcntl.h>
 #include <gio/gunixfdlist.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <webkit2/webkit-web-extension.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
+
+#include "support/huge_pages.hpp"
 
 namespace {
 
@@ -55,15 +55,6 @@ bool read_all(const File& file, guint8* into) {
   return true;
 }
 
-/** A fresh buffer of tens of megabytes is faulted in page by page as it is
- *  filled; in pages of 2 MB where the system allows, there are far fewer. */
-void fewer_faults(guint8* data, std::size_t size) {
-  constexpr std::uintptr_t kHuge = 2 << 20;
-  const auto start = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHuge - 1);
-  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-}
-
 /** Fills `buffer`, an ArrayBuffer of exactly the answer's size, with the
  *  answer `id`; answers whether it did. An answer is taken once. */
 gboolean take(const char* id, JSCValue* buffer, gpointer) {
@@ -73,7 +64,7 @@ gboolean take(const char* id, JSCValue* buffer, gpointer) {
   waiting().erase(found);
   gsize size = 0;
   auto* into = jsc_value_is_array_buffer(buffer) ? static_cast<guint8*>(jsc_value_array_buffer_get_data(buffer, &size)) : nullptr;
-  if (into != nullptr && size == file.size) fewer_faults(into, size);
+  if (into != nullptr && size == file.size) nuv::prefer_huge_pages(into, size);
   const bool filled = (into != nullptr || file.size == 0) && size == file.size && read_all(file, into);
   close(file.fd);
   return filled;
