@@ -221,6 +221,9 @@ describe('the samples', () => {
     await page.waitForTimeout(300);
     await openExport(page);
     const captured = await page.$$eval('.ex-overlay .ex-thumb', (els) => els.map((el) => (el as HTMLImageElement).src));
+    const thumbWidths = await page.$$eval('.ex-overlay .ex-thumb', (els) => els.map((el) => (el as HTMLImageElement).naturalWidth));
+    expect(thumbWidths.length).toBeGreaterThan(0);
+    for (const width of thumbWidths) expect(width).toBeLessThanOrEqual(480);
     // Each captured picture as the PDF page shows it, downscaled the same way pdftoppm does.
     const [w, h] = [192, 108];
     const expected = await page.evaluate(
@@ -252,6 +255,10 @@ describe('the samples', () => {
     );
     const { path } = await download(page, 'pdf', `${demo}.pdf`);
     expect(qpdfCheck(path)).toMatch(/No syntax or stream encoding errors found/);
+    // The page list shows small copies; the PDF holds the pages at twice the 1560 px layout.
+    const embedded = execFileSync('pdfimages', ['-list', path]).toString().split('\n').slice(2).filter(Boolean).map((line) => Number(line.trim().split(/\s+/)[3]));
+    expect(embedded.length).toBe(thumbWidths.length);
+    for (const width of embedded) expect(width).toBe(3120);
     // Until a chapter's print view is wired in, a sample may list nothing: then logo and cover go out alone.
     expect(pdfPages(path)).toEqual({ pages: captured.length || 2, widthMm: 338.7, heightMm: 190.5 });
     expected.forEach((rgb, i) => {

@@ -5,7 +5,7 @@
 export interface CapturedImage {
   /** The JPEG file, quality 0.92: what the PDF embeds as it is. */
   jpeg: Uint8Array;
-  /** An object URL of the same JPEG for thumbnails; released with `releaseImages`. */
+  /** An object URL of a small copy (`thumbWidth` wide) for thumbnails; released with `releaseImages`. */
   img: string;
   /** Pixel size of the picture: twice the element's CSS size. */
   w: number;
@@ -128,22 +128,80 @@ export function fitPicture(
   return { sx, sy, sw, sh, dx, dy, dw: sw * scale, dh: sh * scale };
 }
 
-/** html2canvas draws a picture stretched over its whole box, whatever its
- *  object-fit: a 4:3 photo in a 16:9 frame came out squashed where the window
- *  shows it cut to the frame. A picture whose shape is not its box's gets a
- *  canvas in its place, with the picture drawn on it as the window shows it
- *  (object-fit and object-position) at `scale` device pixels per CSS pixel;
- *  html2canvas copies a canvas pixel for pixel. Pictures of their box's shape
- *  come out the same either way and are left alone, as is a picture not
- *  loaded, filtered, or whose stand-in would not take exactly its box. */
-export async function paintPictures(elements: readonly HTMLElement[], scale: number): Promise<void> {
-  const decoded = new Map<string, Promise<ImageBitmap | null>>();
+/** Whether the picture is the app's own (data:, blob: or from its own
+ *  origin): one from elsewhere could taint the canvas it is drawn on, and
+ *  the whole capture could then not be read back. */
+function ownPicture(img: HTMLImageElement): boolean {
+  const src = img.currentSrc;
+  if (src.startsWith('data:') || src.startsWith('blob:')) return true;
+  try {
+    return new URL(src, img.ownerDocument.baseURI).origin === img.ownerDocument.defaultView?.location.origin;
+  } catch {
+    return false;
+  }
+}
+
+/** Pictures decoded once for all the pages of a capture: a frame or a logo
+ *  shown on several pages is decoded for the first. The least recently
+ *  drawn are let go once they hold more than `limit` bytes. */
+export class DecodedPictures {
+  private readonly held = new Map<string, { bitmap: Promise<ImageBitmap | null>; bytes: number }>();
+
+  constructor(private readonly limit = 128 << 20) {}
+
+  /** The picture the image shows, decoded at its own size; null if it cannot be. */
+  get(img: HTMLImageElement): Promise<ImageBitmap | null> {
+    const key = img.currentSrc;
+    let entry = this.held.get(key);
+    if (entry) {
+      // Most recently drawn last, so the oldest come first when trimming.
+      this.held.delete(key);
+    } else {
+      const made: { bitmap: Promise<ImageBitmap | null>; bytes: number } = { bitmap: createImageBitmap(img).catch(() => null), bytes: 0 };
+      void made.bitmap.then((picture) => (made.bytes = picture ? picture.width * picture.height * 4 : 0));
+      entry = made;
+    }
+    this.held.set(key, entry);
+    return entry.bitmap;
+  }
+
+  /** Lets go of the oldest pictures over the limit; call when none is being drawn. */
+  trim(limit = this.limit): void {
+    let bytes = 0;
+    for (const entry of this.held.values()) bytes += entry.bytes;
+    for (const [key, entry] of this.held) {
+      if (bytes <= limit) break;
+      bytes -= entry.bytes;
+      this.held.delete(key);
+      void entry.bitmap.then((picture) => picture?.close());
+    }
+  }
+
+  /** Lets go of every picture. */
+  clear(): void {
+    this.trim(-1);
+  }
+}
+
+/** Every picture gets a canvas in its place, with the picture drawn on it as
+ *  the window shows it (object-fit and object-position) at `scale` device
+ *  pixels per CSS pixel; html2canvas copies a canvas pixel for pixel.
+ *  - html2canvas itself draws a picture stretched over its whole box,
+ *    whatever its object-fit: a 4:3 photo in a 16:9 frame came out squashed
+ *    where the window shows it cut to the frame.
+ *  - Its copy of the page loads every picture again and decodes it once
+ *    more; with canvases, WebKit captured a page of frames in a third less time.
+ *  A picture not loaded, filtered, or whose stand-in would not take exactly
+ *  its box is left alone. `decoded` keeps the decoded pictures for later
+ *  calls; without it they are let go at the end. */
+export async function paintPictures(elements: readonly HTMLElement[], scale: number, decoded?: DecodedPictures): Promise<void> {
+  const pictures = decoded ?? new DecodedPictures();
   const swaps: { img: HTMLImageElement; canvas: HTMLCanvasElement; box: DOMRect }[] = [];
   try {
     for (const element of elements) {
       for (const img of element.querySelectorAll('img')) {
         const view = img.ownerDocument.defaultView;
-        if (!view || !img.complete || img.naturalWidth === 0) continue;
+        if (!view || !img.complete || img.naturalWidth === 0 || !ownPicture(img)) continue;
         const style = view.getComputedStyle(img);
         if (style.filter !== 'none' || style.visibility !== 'visible') continue;
         const box = img.getBoundingClientRect();
@@ -151,14 +209,7 @@ export async function paintPictures(elements: readonly HTMLElement[], scale: num
         const content = { width: box.width - inset('left') - inset('right'), height: box.height - inset('top') - inset('bottom') };
         if (content.width <= 0 || content.height <= 0) continue;
         const fit = style.objectFit;
-        const sameShape = Math.abs((img.naturalWidth / img.naturalHeight) * (content.height / content.width) - 1) < 0.005;
-        if (fit === 'fill' || (sameShape && (fit === 'cover' || fit === 'contain'))) continue;
-        let bitmap = decoded.get(img.currentSrc);
-        if (!bitmap) {
-          bitmap = createImageBitmap(img).catch(() => null);
-          decoded.set(img.currentSrc, bitmap);
-        }
-        const picture = await bitmap;
+        const picture = await pictures.get(img);
         if (!picture) continue;
         const canvas = img.ownerDocument.createElement('canvas');
         canvas.width = Math.max(1, Math.round(content.width * scale));
@@ -175,7 +226,8 @@ export async function paintPictures(elements: readonly HTMLElement[], scale: num
       }
     }
   } finally {
-    for (const bitmap of decoded.values()) void bitmap.then((picture) => picture?.close());
+    if (decoded) decoded.trim();
+    else pictures.clear();
   }
   for (const { img, canvas } of swaps) img.replaceWith(canvas);
   for (const { img, canvas, box } of swaps) {
@@ -191,24 +243,16 @@ const batchHeight = 4000;
 /** How many pages may wait for their JPEG before drawing pauses. */
 const maxEncoding = 8;
 
-/** Encodes the canvas as JPEG and frees it once encoded. */
-function encodeJpeg(canvas: HTMLCanvasElement): Promise<CapturedImage> {
-  const { width: w, height: h } = canvas;
-  return new Promise((resolve, reject) => {
-    canvas.toBlob(
-      (blob) => {
-        canvas.width = 0;
-        canvas.height = 0;
-        if (!blob) {
-          reject(new Error(`a page of ${w} × ${h} px could not be encoded as JPEG`));
-          return;
-        }
-        blob.arrayBuffer().then((buffer) => resolve({ jpeg: new Uint8Array(buffer), img: URL.createObjectURL(blob), w, h }), reject);
-      },
-      'image/jpeg',
-      0.92,
-    );
-  });
+/** How wide the thumbnails' copies are: twice the dialog's 238 px, sharp on
+ *  a high-density screen. A page's own JPEG is over 3000 px wide, and
+ *  decoding thirty of those for the page list took seconds in WebKit. */
+export const thumbWidth = 480;
+
+/** The canvas's pixels as a JPEG blob. */
+function jpegBlob(canvas: HTMLCanvasElement, quality: number): Promise<Blob> {
+  return new Promise((resolve, reject) =>
+    canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error(`a page of ${canvas.width} × ${canvas.height} px could not be encoded as JPEG`))), 'image/jpeg', quality),
+  );
 }
 
 /** A rectangle of the drawing, in device pixels. */
@@ -219,55 +263,68 @@ interface Cut {
   h: number;
 }
 
-/** Cuts a page out of the drawing and encodes it. Once `taken` settles the
- *  drawing may be overwritten. */
-type PageEncoder = (drawing: HTMLCanvasElement, cut: Cut) => { taken: Promise<unknown>; encoded: Promise<CapturedImage> };
+/** Takes a page out of the drawing (at once: the drawing may be overwritten
+ *  as soon as it returns) and encodes it. */
+type PageEncoder = (drawing: HTMLCanvasElement, cut: Cut) => Promise<CapturedImage>;
 
-/** On the page's thread: a canvas of the page's size, encoded by toBlob. */
+/** On the page's thread: canvases of the page's and the thumbnail's size, encoded by toBlob. */
 const encodeHere: PageEncoder = (drawing, cut) => {
   const page = drawing.ownerDocument.createElement('canvas');
   page.width = cut.w;
   page.height = cut.h;
   page.getContext('2d')!.drawImage(drawing, cut.x, cut.y, cut.w, cut.h, 0, 0, cut.w, cut.h);
-  return { taken: Promise.resolve(), encoded: encodeJpeg(page) };
+  const small = drawing.ownerDocument.createElement('canvas');
+  small.width = Math.min(cut.w, thumbWidth);
+  small.height = Math.max(1, Math.round((cut.h * small.width) / cut.w));
+  const g = small.getContext('2d')!;
+  g.imageSmoothingQuality = 'high';
+  g.drawImage(page, 0, 0, small.width, small.height);
+  const free = (canvas: HTMLCanvasElement) => {
+    canvas.width = 0;
+    canvas.height = 0;
+  };
+  return Promise.all([jpegBlob(page, 0.92), jpegBlob(small, 0.85)])
+    .then(async ([jpeg, thumb]) => ({ jpeg: new Uint8Array(await jpeg.arrayBuffer()), img: URL.createObjectURL(thumb), w: cut.w, h: cut.h }))
+    .finally(() => {
+      free(page);
+      free(small);
+    });
 };
 
-/** In a worker: the cut goes over as a bitmap and comes back as JPEG bytes,
- *  so encoding (a quarter of a second a page) runs beside the drawing of the
- *  next pages. Null where workers cannot draw (no OffscreenCanvas) or the
- *  worker does not answer a first one-pixel page. */
-async function workerEncoder(): Promise<{ encode: PageEncoder; end(): void } | null> {
-  if (typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function' || typeof createImageBitmap !== 'function') return null;
+type Encoded = { jpeg: ArrayBuffer; thumb: ArrayBuffer };
+
+/** One encoding worker, once it has answered a first one-pixel page; null
+ *  where it cannot start or does not answer. */
+async function startEncoder(): Promise<{ send(pixels: ImageData): Promise<Encoded>; end(): void } | null> {
   let worker: Worker;
   try {
     worker = new Worker(new URL('./jpeg-worker.ts', import.meta.url), { type: 'module' });
   } catch {
     return null;
   }
-  const waiting = new Map<number, { resolve(bytes: ArrayBuffer): void; reject(error: Error): void }>();
+  const waiting = new Map<number, { resolve(encoded: Encoded): void; reject(error: Error): void }>();
   let next = 0;
   const fail = (why: string) => {
     for (const { reject } of waiting.values()) reject(new Error(why));
     waiting.clear();
   };
-  worker.onmessage = (event: MessageEvent<{ id: number; jpeg?: ArrayBuffer; error?: string }>) => {
+  worker.onmessage = (event: MessageEvent<{ id: number; jpeg?: ArrayBuffer; thumb?: ArrayBuffer; error?: string }>) => {
     const answer = waiting.get(event.data.id);
     waiting.delete(event.data.id);
-    if (event.data.jpeg) answer?.resolve(event.data.jpeg);
+    const { jpeg, thumb } = event.data;
+    if (jpeg && thumb) answer?.resolve({ jpeg, thumb });
     else answer?.reject(new Error(event.data.error ?? 'the JPEG encoder gave nothing back'));
   };
   worker.onerror = (event) => fail(`the JPEG encoder stopped: ${event.message}`);
-  const send = (bitmap: ImageBitmap) =>
-    new Promise<ArrayBuffer>((resolve, reject) => {
+  const send = (pixels: ImageData) =>
+    new Promise<Encoded>((resolve, reject) => {
       const id = next++;
       waiting.set(id, { resolve, reject });
-      worker.postMessage({ id, bitmap }, [bitmap]);
+      const buffer = pixels.data.buffer;
+      worker.postMessage({ id, pixels: buffer, width: pixels.width, height: pixels.height, thumbWidth }, [buffer]);
     });
-  const probe = document.createElement('canvas');
-  probe.width = 1;
-  probe.height = 1;
   const answered = await Promise.race([
-    createImageBitmap(probe).then(send).then(
+    send(new ImageData(1, 1)).then(
       () => true,
       () => false,
     ),
@@ -277,16 +334,26 @@ async function workerEncoder(): Promise<{ encode: PageEncoder; end(): void } | n
     worker.terminate();
     return null;
   }
+  return { send, end: () => worker.terminate() };
+}
+
+/** In a worker: the page's pixels go over and come back as JPEG bytes, with
+ *  the thumbnail's, so encoding runs beside the drawing of the next pages.
+ *  Null where workers cannot draw (no OffscreenCanvas) or the worker does not
+ *  answer a first one-pixel page. */
+async function workerEncoder(): Promise<{ encode: PageEncoder; end(): void } | null> {
+  if (typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function') return null;
+  const worker = await startEncoder();
+  if (!worker) return null;
   return {
     encode: (drawing, cut) => {
-      const bitmap = createImageBitmap(drawing, cut.x, cut.y, cut.w, cut.h);
-      const encoded = bitmap.then(send).then((buffer) => {
-        const blob = new Blob([buffer], { type: 'image/jpeg' });
-        return { jpeg: new Uint8Array(buffer), img: URL.createObjectURL(blob), w: cut.w, h: cut.h };
-      });
-      return { taken: bitmap, encoded };
+      // The page's pixels, read straight from the drawing: WebKit's
+      // createImageBitmap of a part of a canvas copied the whole tall drawing
+      // for every page, three times as long as reading the part.
+      const pixels = drawing.getContext('2d')!.getImageData(cut.x, cut.y, cut.w, cut.h);
+      return worker.send(pixels).then(({ jpeg, thumb }) => ({ jpeg: new Uint8Array(jpeg), img: URL.createObjectURL(new Blob([thumb], { type: 'image/jpeg' })), w: cut.w, h: cut.h }));
     },
-    end: () => worker.terminate(),
+    end: () => worker.end(),
   };
 }
 
@@ -328,6 +395,7 @@ export function pageCapturer(container: HTMLElement, background: string): PageCa
   // back from it, and reading back from the card cost seconds a page in WebKit.
   sheet.getContext('2d', { willReadFrequently: true });
   const encoder = workerEncoder();
+  const decoded = new DecodedPictures();
   let encode: PageEncoder = encodeHere;
   const encoding = new Set<Promise<void>>();
   return {
@@ -339,7 +407,7 @@ export function pageCapturer(container: HTMLElement, background: string): PageCa
       const spacers = alignToPixels(container, elements);
       try {
         await Promise.all(elements.map(picturesReady));
-        await paintPictures(elements, 2);
+        await paintPictures(elements, 2, decoded);
         const origin = container.getBoundingClientRect();
         const boxes = elements.map((element) => {
           const box = element.getBoundingClientRect();
@@ -361,12 +429,15 @@ export function pageCapturer(container: HTMLElement, background: string): PageCa
           backgroundColor: background,
           logging: false,
           useCORS: true,
+          // Copies the pictures' canvases by drawing them instead of reading
+          // and writing back their pixels, a tenth of a second a page in
+          // WebKit. Nothing drawn can taint: the canvases hold only the
+          // app's own pictures, and others are asked for with CORS.
+          allowTaint: true,
           ignoreElements: outsideBranch(container),
           onclone: (_, copy) => plainColours(copy),
         });
-        const cuts = boxes.map((box) => encode(canvas, { x: box.x * 2, y: box.y * 2, w: box.w * 2, h: box.h * 2 }));
-        await Promise.all(cuts.map((cut) => cut.taken));
-        const encoded = cuts.map((cut) => cut.encoded);
+        const encoded = boxes.map((box) => encode(canvas, { x: box.x * 2, y: box.y * 2, w: box.w * 2, h: box.h * 2 }));
         for (const page of encoded) {
           const settled = page.then(
             () => undefined,
@@ -388,6 +459,7 @@ export function pageCapturer(container: HTMLElement, background: string): PageCa
       // Twice 1560 by twice the batch height is about a hundred megabytes.
       sheet.width = 0;
       sheet.height = 0;
+      decoded.clear();
       void Promise.all(encoding).then(() => encoder.then((worker) => worker?.end()));
     },
   };
