@@ -190,6 +190,25 @@ describe('pictures', () => {
   });
 });
 
+describe('pictures from elsewhere', () => {
+  test('a logo from another site does not stop the export', async () => {
+    const page = await openDemo(rig, 'pictures', 'Pictures', '&bench');
+    // Drawn on a stand-in canvas of the app's, a picture from elsewhere would
+    // taint the whole drawing, and no page could be read back.
+    let served = 0;
+    await page.route('http://pictures.example/**', (route) => {
+      served += 1;
+      return route.fulfill({ contentType: 'image/png', body: Buffer.from(bandedPicture.split(',')[1], 'base64') });
+    });
+    await page.evaluate(() => globalThis.__nuvDebug!.store.setLogo('http://pictures.example/logo.png'));
+    await openExport(page);
+    expect(served).toBeGreaterThan(0);
+    expect(await page.$$('.ex-overlay .ex-error')).toHaveLength(0);
+    const { path } = await download(page, 'pdf', 'foreign-logo.pdf');
+    expect(pdfPages(path).pages).toBe(4);
+  });
+});
+
 describe('dark layout', () => {
   test('every page is filled dark first, so a page of another shape has dark bands, and the logo is white', async () => {
     const page = await openDemo(rig, 'portrait', 'Portrait', '', { storage: { nuvTheme: 'dark' } });

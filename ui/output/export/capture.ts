@@ -190,7 +190,7 @@ export class DecodedPictures {
  *    whatever its object-fit: a 4:3 photo in a 16:9 frame came out squashed
  *    where the window shows it cut to the frame.
  *  - Its copy of the page loads every picture again and decodes it once
- *    more; with canvases, WebKit captured a page of frames in a third less time.
+ *    more; with canvases, a capture in WebKit took a fifth less time.
  *  A picture not loaded, filtered, or whose stand-in would not take exactly
  *  its box is left alone. `decoded` keeps the decoded pictures for later
  *  calls; without it they are let go at the end. */
@@ -263,12 +263,14 @@ interface Cut {
   h: number;
 }
 
-/** Takes a page out of the drawing (at once: the drawing may be overwritten
- *  as soon as it returns) and encodes it. */
-type PageEncoder = (drawing: HTMLCanvasElement, cut: Cut) => Promise<CapturedImage>;
+/** Takes the pages out of the drawing (at once: the drawing may be
+ *  overwritten as soon as it returns) and encodes them, one JPEG per cut. */
+type PageEncoder = (drawing: HTMLCanvasElement, cuts: readonly Cut[]) => Promise<CapturedImage>[];
 
 /** On the page's thread: canvases of the page's and the thumbnail's size, encoded by toBlob. */
-const encodeHere: PageEncoder = (drawing, cut) => {
+const encodeHere: PageEncoder = (drawing, cuts) => cuts.map((cut) => encodePageHere(drawing, cut));
+
+function encodePageHere(drawing: HTMLCanvasElement, cut: Cut): Promise<CapturedImage> {
   const page = drawing.ownerDocument.createElement('canvas');
   page.width = cut.w;
   page.height = cut.h;
@@ -289,13 +291,18 @@ const encodeHere: PageEncoder = (drawing, cut) => {
       free(page);
       free(small);
     });
-};
+}
 
 type Encoded = { jpeg: ArrayBuffer; thumb: ArrayBuffer };
 
-/** One encoding worker, once it has answered a first one-pixel page; null
- *  where it cannot start or does not answer. */
-async function startEncoder(): Promise<{ send(pixels: ImageData): Promise<Encoded>; end(): void } | null> {
+/** In a worker: each page's pixels go over and come back as JPEG bytes, with
+ *  the thumbnail's, so encoding runs beside the drawing of the next pages.
+ *  The pixels are read from the drawing: WebKit's createImageBitmap of a
+ *  part of a canvas copied the whole drawing for every page, three times as
+ *  long as reading the part. Null where workers cannot draw (no
+ *  OffscreenCanvas) or the worker does not answer a first one-pixel page. */
+async function workerEncoder(): Promise<{ encode: PageEncoder; end(): void } | null> {
+  if (typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function') return null;
   let worker: Worker;
   try {
     worker = new Worker(new URL('./jpeg-worker.ts', import.meta.url), { type: 'module' });
@@ -334,26 +341,19 @@ async function startEncoder(): Promise<{ send(pixels: ImageData): Promise<Encode
     worker.terminate();
     return null;
   }
-  return { send, end: () => worker.terminate() };
-}
-
-/** In a worker: the page's pixels go over and come back as JPEG bytes, with
- *  the thumbnail's, so encoding runs beside the drawing of the next pages.
- *  Null where workers cannot draw (no OffscreenCanvas) or the worker does not
- *  answer a first one-pixel page. */
-async function workerEncoder(): Promise<{ encode: PageEncoder; end(): void } | null> {
-  if (typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function') return null;
-  const worker = await startEncoder();
-  if (!worker) return null;
   return {
-    encode: (drawing, cut) => {
-      // The page's pixels, read straight from the drawing: WebKit's
-      // createImageBitmap of a part of a canvas copied the whole tall drawing
-      // for every page, three times as long as reading the part.
-      const pixels = drawing.getContext('2d')!.getImageData(cut.x, cut.y, cut.w, cut.h);
-      return worker.send(pixels).then(({ jpeg, thumb }) => ({ jpeg: new Uint8Array(jpeg), img: URL.createObjectURL(new Blob([thumb], { type: 'image/jpeg' })), w: cut.w, h: cut.h }));
+    encode: (drawing, cuts) => {
+      const context = drawing.getContext('2d')!;
+      return cuts.map((cut) =>
+        send(context.getImageData(cut.x, cut.y, cut.w, cut.h)).then(({ jpeg, thumb }) => ({
+          jpeg: new Uint8Array(jpeg),
+          img: URL.createObjectURL(new Blob([thumb], { type: 'image/jpeg' })),
+          w: cut.w,
+          h: cut.h,
+        })),
+      );
     },
-    end: () => worker.end(),
+    end: () => worker.terminate(),
   };
 }
 
@@ -429,15 +429,18 @@ export function pageCapturer(container: HTMLElement, background: string): PageCa
           backgroundColor: background,
           logging: false,
           useCORS: true,
-          // Copies the pictures' canvases by drawing them instead of reading
-          // and writing back their pixels, a tenth of a second a page in
-          // WebKit. Nothing drawn can taint: the canvases hold only the
-          // app's own pictures, and others are asked for with CORS.
+          // Copies the pictures' stand-in canvases by drawing them, not by
+          // reading their pixels and writing them back (a tenth of a second a
+          // page in WebKit). Nothing drawn can taint: the canvases hold only
+          // the app's own pictures, and others are asked for with CORS.
           allowTaint: true,
           ignoreElements: outsideBranch(container),
           onclone: (_, copy) => plainColours(copy),
         });
-        const encoded = boxes.map((box) => encode(canvas, { x: box.x * 2, y: box.y * 2, w: box.w * 2, h: box.h * 2 }));
+        const encoded = encode(
+          canvas,
+          boxes.map((box) => ({ x: box.x * 2, y: box.y * 2, w: box.w * 2, h: box.h * 2 })),
+        );
         for (const page of encoded) {
           const settled = page.then(
             () => undefined,

@@ -13,32 +13,24 @@ interface EncodeRequest {
 
 const scope = self as unknown as { onmessage: ((event: MessageEvent<EncodeRequest>) => void) | null; postMessage(message: unknown, transfer?: Transferable[]): void };
 
-// The two canvases are kept from page to page: pages mostly share one size,
-// and a new canvas of a page's size is tens of megabytes to set up and clear.
-let page: OffscreenCanvas | null = null;
-let small: OffscreenCanvas | null = null;
+// In memory rather than on a graphics card (Chromium's, in software where
+// there is none), where each page would be uploaded only to be read back.
+const inMemory = { willReadFrequently: true } as const;
 
-function sized(canvas: OffscreenCanvas | null, width: number, height: number): OffscreenCanvas {
-  if (!canvas) return new OffscreenCanvas(width, height);
-  if (canvas.width !== width || canvas.height !== height) {
-    canvas.width = width;
-    canvas.height = height;
-  }
-  return canvas;
-}
-
-async function encode({ id, pixels, width, height, thumbWidth }: EncodeRequest): Promise<void> {
+scope.onmessage = async (event) => {
+  const { id, pixels, width, height, thumbWidth } = event.data;
   try {
-    page = sized(page, width, height);
-    const context = page.getContext('2d');
+    const page = new OffscreenCanvas(width, height);
+    const context = page.getContext('2d', inMemory);
     if (!context) throw new Error('no canvas in this worker');
-    // Every pixel is replaced, so what the last page left needs no clearing.
     context.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
     const smallWidth = Math.min(width, thumbWidth);
-    small = sized(small, smallWidth, Math.max(1, Math.round((height * smallWidth) / width)));
-    const smallContext = small.getContext('2d');
+    const small = new OffscreenCanvas(smallWidth, Math.max(1, Math.round((height * smallWidth) / width)));
+    const smallContext = small.getContext('2d', inMemory);
     if (!smallContext) throw new Error('no canvas in this worker');
-    smallContext.imageSmoothingQuality = 'high';
+    // "medium" is smooth enough for text at a sixth of its size, and
+    // several times quicker than "high" in Chromium.
+    smallContext.imageSmoothingQuality = 'medium';
     smallContext.drawImage(page, 0, 0, small.width, small.height);
     const [jpeg, thumb] = await Promise.all([
       page.convertToBlob({ type: 'image/jpeg', quality: 0.92 }).then((blob) => blob.arrayBuffer()),
@@ -48,11 +40,4 @@ async function encode({ id, pixels, width, height, thumbWidth }: EncodeRequest):
   } catch (error) {
     scope.postMessage({ id, error: String(error) });
   }
-}
-
-// One page at a time: the canvases are shared, and the next page may only
-// be drawn on them once the last one is encoded.
-let queue = Promise.resolve();
-scope.onmessage = (event) => {
-  queue = queue.then(() => encode(event.data));
 };
