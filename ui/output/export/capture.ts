@@ -263,12 +263,12 @@ interface Cut {
   h: number;
 }
 
-/** Takes the pages out of the drawing (at once: the drawing may be
- *  overwritten as soon as it returns) and encodes them, one JPEG per cut. */
-type PageEncoder = (drawing: HTMLCanvasElement, cuts: readonly Cut[]) => Promise<CapturedImage>[];
+/** Takes the pages out of the drawing and encodes them, one JPEG per cut.
+ *  Once `taken` settles the drawing may be overwritten. */
+type PageEncoder = (drawing: HTMLCanvasElement, cuts: readonly Cut[]) => { taken: Promise<unknown>; encoded: Promise<CapturedImage>[] };
 
 /** On the page's thread: canvases of the page's and the thumbnail's size, encoded by toBlob. */
-const encodeHere: PageEncoder = (drawing, cuts) => cuts.map((cut) => encodePageHere(drawing, cut));
+const encodeHere: PageEncoder = (drawing, cuts) => ({ taken: Promise.resolve(), encoded: cuts.map((cut) => encodePageHere(drawing, cut)) });
 
 function encodePageHere(drawing: HTMLCanvasElement, cut: Cut): Promise<CapturedImage> {
   const page = drawing.ownerDocument.createElement('canvas');
@@ -295,12 +295,41 @@ function encodePageHere(drawing: HTMLCanvasElement, cut: Cut): Promise<CapturedI
 
 type Encoded = { jpeg: ArrayBuffer; thumb: ArrayBuffer };
 
-/** In a worker: each page's pixels go over and come back as JPEG bytes, with
- *  the thumbnail's, so encoding runs beside the drawing of the next pages.
- *  The pixels are read from the drawing: WebKit's createImageBitmap of a
- *  part of a canvas copied the whole drawing for every page, three times as
- *  long as reading the part. Null where workers cannot draw (no
- *  OffscreenCanvas) or the worker does not answer a first one-pixel page. */
+/** Whether the engine takes part of a large canvas as a bitmap without
+ *  copying the whole canvas. Chromium does, and a bitmap is then the
+ *  cheapest way to hand a page to the worker; WebKit copies the whole
+ *  drawing for every page (155 ms a page against 42 ms to read its pixels),
+ *  so there the pixels go instead. Told apart by timing a small part of a
+ *  32 MB canvas both ways. */
+async function partialBitmapsAreCheap(): Promise<boolean> {
+  if (typeof createImageBitmap !== 'function') return false;
+  const canvas = document.createElement('canvas');
+  canvas.width = 4096;
+  canvas.height = 2048;
+  const g = canvas.getContext('2d', { willReadFrequently: true });
+  if (!g) return false;
+  try {
+    g.fillRect(0, 0, canvas.width, canvas.height);
+    g.getImageData(0, 0, 1, 1);
+    const started = performance.now();
+    g.getImageData(0, 0, 256, 256);
+    const read = performance.now() - started;
+    const taking = performance.now();
+    (await createImageBitmap(canvas, 0, 0, 256, 256)).close();
+    return performance.now() - taking < Math.max(10, 4 * read);
+  } catch {
+    return false;
+  } finally {
+    canvas.width = 0;
+    canvas.height = 0;
+  }
+}
+
+/** In a worker: each page goes over, as a bitmap or as its pixels
+ *  (`partialBitmapsAreCheap`), and comes back as JPEG bytes with the
+ *  thumbnail's, so encoding runs beside the drawing of the next pages. Null
+ *  where workers cannot draw (no OffscreenCanvas) or the worker does not
+ *  answer a first one-pixel page. */
 async function workerEncoder(): Promise<{ encode: PageEncoder; end(): void } | null> {
   if (typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function') return null;
   let worker: Worker;
@@ -323,12 +352,16 @@ async function workerEncoder(): Promise<{ encode: PageEncoder; end(): void } | n
     else answer?.reject(new Error(event.data.error ?? 'the JPEG encoder gave nothing back'));
   };
   worker.onerror = (event) => fail(`the JPEG encoder stopped: ${event.message}`);
-  const send = (pixels: ImageData) =>
+  const send = (page: ImageData | ImageBitmap) =>
     new Promise<Encoded>((resolve, reject) => {
       const id = next++;
       waiting.set(id, { resolve, reject });
-      const buffer = pixels.data.buffer;
-      worker.postMessage({ id, pixels: buffer, width: pixels.width, height: pixels.height, thumbWidth }, [buffer]);
+      if (page instanceof ImageData) {
+        const buffer = page.data.buffer;
+        worker.postMessage({ id, pixels: buffer, width: page.width, height: page.height, thumbWidth }, [buffer]);
+      } else {
+        worker.postMessage({ id, bitmap: page, thumbWidth }, [page]);
+      }
     });
   const answered = await Promise.race([
     send(new ImageData(1, 1)).then(
@@ -341,17 +374,15 @@ async function workerEncoder(): Promise<{ encode: PageEncoder; end(): void } | n
     worker.terminate();
     return null;
   }
+  const asBitmaps = await partialBitmapsAreCheap();
   return {
     encode: (drawing, cuts) => {
       const context = drawing.getContext('2d')!;
-      return cuts.map((cut) =>
-        send(context.getImageData(cut.x, cut.y, cut.w, cut.h)).then(({ jpeg, thumb }) => ({
-          jpeg: new Uint8Array(jpeg),
-          img: URL.createObjectURL(new Blob([thumb], { type: 'image/jpeg' })),
-          w: cut.w,
-          h: cut.h,
-        })),
-      );
+      const encoded = (cut: Cut, page: Promise<ImageData | ImageBitmap>) =>
+        page.then(send).then(({ jpeg, thumb }) => ({ jpeg: new Uint8Array(jpeg), img: URL.createObjectURL(new Blob([thumb], { type: 'image/jpeg' })), w: cut.w, h: cut.h }));
+      if (!asBitmaps) return { taken: Promise.resolve(), encoded: cuts.map((cut) => encoded(cut, Promise.resolve(context.getImageData(cut.x, cut.y, cut.w, cut.h)))) };
+      const bitmaps = cuts.map((cut) => createImageBitmap(drawing, cut.x, cut.y, cut.w, cut.h));
+      return { taken: Promise.all(bitmaps), encoded: cuts.map((cut, i) => encoded(cut, bitmaps[i])) };
     },
     end: () => worker.terminate(),
   };
@@ -437,10 +468,11 @@ export function pageCapturer(container: HTMLElement, background: string): PageCa
           ignoreElements: outsideBranch(container),
           onclone: (_, copy) => plainColours(copy),
         });
-        const encoded = encode(
+        const { taken, encoded } = encode(
           canvas,
           boxes.map((box) => ({ x: box.x * 2, y: box.y * 2, w: box.w * 2, h: box.h * 2 })),
         );
+        await taken;
         for (const page of encoded) {
           const settled = page.then(
             () => undefined,
