@@ -27,12 +27,12 @@ export async function main(args: string[]): Promise<void> {
     const started = Date.now();
     await nuv.run(`performance.mark('open'); return true;`);
     await nuv.click('#btn-print');
-    await nuv.waitFor(`return document.querySelector('.ex-overlay .ex-row, .ex-overlay .ex-error')`, 600_000);
+    await nuv.waitForSelector('.ex-overlay .ex-row, .ex-overlay .ex-error', { timeoutMs: 600_000 });
     console.log(`capture ${Date.now() - started} ms`);
     await nuv.run(`__mark('click'); return true;`);
     const clicked = Date.now();
     await nuv.click('.ex-overlay [data-ex="pdf"]');
-    await nuv.waitFor(`return !document.querySelector('.ex-overlay')`, 600_000);
+    await nuv.waitForSelector('.ex-overlay', { gone: true, timeoutMs: 600_000 });
     console.log(`assembly and save ${Date.now() - clicked} ms`);
     const marks = await nuv.run<[number, string][]>(`return [...__marks, ...performance.getEntriesByType('mark').map((m) => [Math.round(m.startTime - __t0), 'mark ' + m.name])].sort((a, b) => a[0] - b[0])`);
     const start = marks.find(([, w]) => w === 'click')?.[0] ?? 0;

@@ -84,7 +84,7 @@ async function exportOnce(binary: string | undefined): Promise<HostResult> {
     const cpuStart = cpuMs();
     const started = Date.now();
     await nuv.click('#btn-print');
-    await nuv.waitFor(`return document.querySelector('.ex-overlay .ex-row, .ex-overlay .ex-error')`, 600_000);
+    await nuv.waitForSelector('.ex-overlay .ex-row, .ex-overlay .ex-error', { timeoutMs: 600_000 });
     const captureMs = Date.now() - started;
     const cpuCaptured = cpuMs();
     const error = await nuv.run<string | null>(`return document.querySelector('.ex-overlay .ex-error')?.textContent ?? null`);
@@ -92,7 +92,7 @@ async function exportOnce(binary: string | undefined): Promise<HostResult> {
     const pages = await nuv.run<number>(`return document.querySelectorAll('.ex-overlay .ex-thumb').length`);
     const clicked = Date.now();
     await nuv.click('.ex-overlay [data-ex="pdf"]');
-    await nuv.waitFor(`return !document.querySelector('.ex-overlay')`, 600_000);
+    await nuv.waitForSelector('.ex-overlay', { gone: true, timeoutMs: 600_000 });
     const assemblyMs = Date.now() - clicked;
     const cpuDone = cpuMs();
     if (!existsSync(target)) throw new Error('the host wrote no PDF');

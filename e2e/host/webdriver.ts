@@ -123,6 +123,34 @@ export class Session {
     return Buffer.from(await this.command<string>('GET', '/screenshot'), 'base64');
   }
 
+  /** Waits in the page until an element matches `css` (or, with `gone`, none
+   *  does), woken by the document's changes rather than asking ten times a
+   *  second: for timing a long task on a small machine, where that asking
+   *  takes CPU from the page being timed. */
+  async waitForSelector(css: string, { gone = false, timeoutMs = 15000 } = {}): Promise<void> {
+    await this.run(
+      `const [css, gone, timeoutMs] = args;
+      const met = () => (document.querySelector(css) === null) === gone;
+      if (met()) return true;
+      return await new Promise((resolve, reject) => {
+        const observer = new MutationObserver(() => {
+          if (!met()) return;
+          observer.disconnect();
+          clearTimeout(timer);
+          resolve(true);
+        });
+        observer.observe(document, { childList: true, subtree: true });
+        const timer = setTimeout(() => {
+          observer.disconnect();
+          reject('timed out waiting for ' + (gone ? 'no ' : '') + css);
+        }, timeoutMs);
+      });`,
+      css,
+      gone,
+      timeoutMs,
+    );
+  }
+
   /** Waits until `body` answers a truthy value in the page. */
   async waitFor<T>(body: string, timeoutMs = 15000): Promise<T> {
     const until = Date.now() + timeoutMs;
