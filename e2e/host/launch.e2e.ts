@@ -2,7 +2,7 @@
 // a second start handing its file to the window already open, the window's
 // icon and class, and a plain message for an argument NUV cannot open.
 import { execFileSync, spawn, spawnSync, type ChildProcess } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
@@ -64,6 +64,42 @@ describe('a project named on the command line', () => {
     try {
       await nuv.waitFor(`return document.getElementById('proj-name').textContent === 'Beach Spot'`);
       expect(await nuv.run<string>(`return document.getElementById('save-state').textContent`)).toContain('Beach Spot');
+    } finally {
+      await nuv.end();
+    }
+  });
+});
+
+describe('the web process', () => {
+  /** The environments of the web processes started for this test's home. */
+  function webProcessEnvironments(ownHome: string): Map<string, string>[] {
+    const found: Map<string, string>[] = [];
+    for (const pid of readdirSync('/proc').filter((entry) => /^\d+$/.test(entry))) {
+      try {
+        if (!readFileSync(`/proc/${pid}/comm`, 'utf8').startsWith('WebKitWebProces')) continue;
+        const pairs = readFileSync(`/proc/${pid}/environ`, 'utf8').split('\0').filter(Boolean);
+        const vars = new Map(pairs.map((pair) => [pair.slice(0, pair.indexOf('=')), pair.slice(pair.indexOf('=') + 1)]));
+        if (vars.get('HOME') === ownHome) found.push(vars);
+      } catch {
+        // the process ended while we looked
+      }
+    }
+    return found;
+  }
+
+  // The C library reads its tunables in place, cutting the text at the first
+  // ':', so the process's environment shows only the first one; the whole
+  // setting is composed (and tested) in `with_tunables`.
+  it.each([
+    ['nothing set', '', 'glibc.malloc.hugetlb=1'],
+    ['a tunable of the user', 'glibc.malloc.check=0', 'glibc.malloc.check=0'],
+  ])('starts on the C library allocator in huge pages, with %s before', async (name, given, first) => {
+    const ownHome = join(work, `memory-${name.replace(/ /g, '-')}`);
+    const nuv = await launchNuv({ env: { ...env, HOME: ownHome, GLIBC_TUNABLES: given } });
+    try {
+      const web = await until('the web process', () => webProcessEnvironments(ownHome)[0]);
+      expect(web.get('Malloc')).toBe('1');
+      expect(web.get('GLIBC_TUNABLES')).toBe(first);
     } finally {
       await nuv.end();
     }

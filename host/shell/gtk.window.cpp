@@ -9,6 +9,7 @@
 #include "gtk.internal.hpp"
 #include "platform/directories.hpp"
 #include "platform/random_token.hpp"
+#include "platform/tunables.hpp"
 #include "shell.hpp"
 
 namespace nuv {
@@ -69,6 +70,22 @@ bool has_render_node() {
   return false;
 }
 
+/** Has the web process take its memory from the C library rather than from
+ *  WebKit's own allocator, which hands freed pages back to the kernel soon
+ *  after: an export draws and encodes pages of tens of megabytes each, and
+ *  the web process faulted 1.7 GB in page by page, about 4 s of kernel time
+ *  in a 15 s capture of 30 pages. Blocks of 2 MB or more are mapped in huge
+ *  pages where the kernel offers them on request, and unmapped when freed,
+ *  so the memory a picture held does not linger in the heap (with the
+ *  library's moving threshold the board of 200 frames held 40 MB more).
+ *  Read by the web process as it starts; values already in the environment
+ *  are kept. */
+void allocate_for_large_pictures() {
+  g_setenv("Malloc", "1", FALSE);
+  const char* tunables = g_getenv("GLIBC_TUNABLES");
+  g_setenv("GLIBC_TUNABLES", with_tunables(tunables ? tunables : "", {"glibc.malloc.hugetlb=1", "glibc.malloc.mmap_threshold=2097152"}).c_str(), TRUE);
+}
+
 }  // namespace
 
 Status run_shell(const AppContext& context, const ShellLaunch& launch) {
@@ -127,6 +144,7 @@ Status run_shell(const AppContext& context, const ShellLaunch& launch) {
   // GPU keeps the engine's own choice. Set before the first web process
   // starts, which inherits it; a value already in the environment wins.
   if (!has_render_node()) g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
+  allocate_for_large_pictures();
   GPtr<WebKitWebContext> web_context(webkit_web_context_new_with_website_data_manager(data_manager.get()));
   register_scheme(web_context.get(), bridge);
   // The web process's module for large byte answers, built or installed beside
