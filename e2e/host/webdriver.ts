@@ -78,10 +78,21 @@ export class Session {
     return this.command<Rect>('POST', '/window/rect', rect);
   }
 
+  /** Clicks the element `css` finds. The page may render that part anew
+   *  between finding and clicking (the window's first renders do), which
+   *  leaves a stale element: then it is found again, a few times. */
   async click(css: string): Promise<void> {
-    const found = await this.command<Record<string, string>>('POST', '/element', { using: 'css selector', value: css });
-    const element = Object.values(found)[0];
-    await this.command('POST', `/element/${element}/click`, {});
+    for (let attempt = 1; ; attempt++) {
+      try {
+        const found = await this.command<Record<string, string>>('POST', '/element', { using: 'css selector', value: css });
+        const element = Object.values(found)[0];
+        await this.command('POST', `/element/${element}/click`, {});
+        return;
+      } catch (error) {
+        if (attempt >= 5 || !String(error).includes('stale element reference')) throw error;
+        await sleep(100);
+      }
+    }
   }
 
   /** Types into an element as the keyboard would; "\uE009" holds Control down, "\uE03D" Meta. */
