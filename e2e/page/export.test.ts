@@ -155,6 +155,25 @@ describe('file names and page selection', () => {
 });
 
 describe('pictures', () => {
+  test('the page list appears with every small copy already decoded, not box by box', async () => {
+    const page = await openDemo(rig, 'films', 'Films');
+    // What the list's pictures were at the moment the list went in.
+    const firstSeen = page.evaluate(
+      () =>
+        new Promise<{ shown: number; ready: number }>((resolve) => {
+          new MutationObserver((_, observer) => {
+            const thumbs = Array.from(document.querySelectorAll<HTMLImageElement>('.ex-overlay .ex-thumb'));
+            if (thumbs.length === 0) return;
+            observer.disconnect();
+            resolve({ shown: thumbs.length, ready: thumbs.filter((img) => img.complete && img.naturalWidth > 0).length });
+          }).observe(document.body, { childList: true, subtree: true });
+        }),
+    );
+    await page.click('#btn-print');
+    // Logo and cover, then the storyboard's title and two film pages.
+    expect(await firstSeen).toEqual({ shown: 5, ready: 5 });
+  });
+
   test('a picture on several cuts is drawn on each, cut to its frame as the window shows it', async () => {
     const page = await openDemo(rig, 'pictures', 'Pictures');
     await openExport(page);

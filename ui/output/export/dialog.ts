@@ -113,9 +113,9 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
     const withTitles = () => box('titles').checked;
     const dark = () => box('dark').checked;
 
-    const drawList = () => {
+    const drawList = (target: HTMLElement = body) => {
       if (state.chapters.length === 0) {
-        setHtml(body, html`<p class="ex-empty">${tr('沒有可匯出的內容——先在各章加入內容。')}</p>`);
+        setHtml(target, html`<p class="ex-empty">${tr('沒有可匯出的內容——先在各章加入內容。')}</p>`);
         return;
       }
       const thumb = (image: CapturedImage) => html`<img class="ex-thumb" src="${image.img}" alt="">`;
@@ -133,7 +133,7 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
           <div class="ex-thumbs">${withTitles() ? thumb(chapter.title) : ''}${chapter.pages.map(thumb)}</div>
         </div>`);
       });
-      setHtml(body, html`${rows}`);
+      setHtml(target, html`${rows}`);
     };
 
     const capture = async () => {
@@ -202,7 +202,14 @@ export function openExportDialog(store: ProjectStore, parts: ExportParts): Promi
           void Promise.allSettled(pending).then((results) => releaseImages(results.flatMap((result) => (result.status === 'fulfilled' ? [result.value] : []))));
           throw error;
         }
-        if (!session.closed) drawList();
+        if (!session.closed) {
+          // Shown once its small copies are decoded, so the list appears
+          // whole rather than filling in box by box as the window paints it.
+          const list = document.createElement('div');
+          drawList(list);
+          await Promise.all(Array.from(list.querySelectorAll('img'), waitDecoded));
+          if (!session.closed) body.replaceChildren(...list.childNodes);
+        }
       } catch (error) {
         console.error(error);
         releaseImages(heldImages({ logo: null, cover: null, chapters: state.chapters }));
