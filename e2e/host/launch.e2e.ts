@@ -87,9 +87,9 @@ describe('the web process', () => {
     return found;
   }
 
-  // The C library reads its tunables in place, cutting the text at the first
-  // ':', so the process's environment shows only the first one; the whole
-  // setting is composed (and tested) in `with_tunables`.
+  // The C library (2.36 here) reads its tunables in place, cutting the text
+  // at the first ':', so the process's environment shows only the first one;
+  // the whole setting is composed (and tested) in `with_tunables`.
   it.each([
     ['nothing set', '', 'glibc.malloc.hugetlb=1'],
     ['a tunable of the user', 'glibc.malloc.check=0', 'glibc.malloc.check=0'],
@@ -99,7 +99,7 @@ describe('the web process', () => {
     try {
       const web = await until('the web process', () => webProcessEnvironments(ownHome)[0]);
       expect(web.get('Malloc')).toBe('1');
-      expect(web.get('GLIBC_TUNABLES')).toBe(first);
+      expect(web.get('GLIBC_TUNABLES')?.split(':')[0]).toBe(first);
     } finally {
       await nuv.end();
     }
