@@ -15,13 +15,12 @@
 #include <limits>
 
 #include "../platform/directories.hpp"
+#include "../platform/engine_environment.hpp"
 #include "../platform/opener.hpp"
 #include "../support/base64.hpp"
 #include "../support/folder_writer.hpp"
 #include "../support/fs_util.hpp"
 #include "../support/utf8.hpp"
-
-extern char** environ;
 
 namespace nuv {
 namespace {
@@ -88,9 +87,14 @@ Launch run_and_wait(const std::string& program, const std::vector<std::string>& 
     ::posix_spawn_file_actions_adddup2(&actions, captured.get(), 1);
     ::posix_spawn_file_actions_adddup2(&actions, captured.get(), 2);
   }
+  // The user's environment, not the one the window set up for the engine.
+  const std::vector<std::string> environment = user_environment();
+  std::vector<char*> envp;
+  for (const auto& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+  envp.push_back(nullptr);
   pid_t child = 0;
-  const int spawned = search_path ? ::posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ)
-                                  : ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = search_path ? ::posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data())
+                                  : ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   ::posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return Launch{spawned, -1, {}};
   int wait_status = 0;

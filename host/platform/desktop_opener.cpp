@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine_environment.hpp"
 #include "gobject_ptr.hpp"
 #include "opener.hpp"
 
@@ -23,8 +24,18 @@ std::string uri_of(const std::string& target) {
 }
 
 Status launch_default(const std::string& uri) {
+  // The application starts with the user's environment, not the one the
+  // window set up for the engine.
+  GPtr<GAppLaunchContext> context(g_app_launch_context_new());
+  for (const auto& [name, value] : user_values()) {
+    if (value) {
+      g_app_launch_context_setenv(context.get(), name.c_str(), value->c_str());
+    } else {
+      g_app_launch_context_unsetenv(context.get(), name.c_str());
+    }
+  }
   GError* raw = nullptr;
-  if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &raw)) {
+  if (!g_app_info_launch_default_for_uri(uri.c_str(), context.get(), &raw)) {
     GErrorPtr error(raw);
     return fail(error ? error->message : "unknown error");
   }

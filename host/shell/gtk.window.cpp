@@ -8,6 +8,7 @@
 #include "glib_task_runner.hpp"
 #include "gtk.internal.hpp"
 #include "platform/directories.hpp"
+#include "platform/engine_environment.hpp"
 #include "platform/random_token.hpp"
 #include "platform/tunables.hpp"
 #include "shell.hpp"
@@ -79,11 +80,11 @@ bool has_render_node() {
  *  so the memory a picture held does not linger in the heap (with the
  *  library's moving threshold the board of 200 frames held 40 MB more).
  *  Read by the web process as it starts; values already in the environment
- *  are kept. */
+ *  are kept, and programs started for the user get theirs back. */
 void allocate_for_large_pictures() {
-  g_setenv("Malloc", "1", FALSE);
+  if (g_getenv("Malloc") == nullptr) set_for_engine("Malloc", "1");
   const char* tunables = g_getenv("GLIBC_TUNABLES");
-  g_setenv("GLIBC_TUNABLES", with_tunables(tunables ? tunables : "", {"glibc.malloc.hugetlb=1", "glibc.malloc.mmap_threshold=2097152"}).c_str(), TRUE);
+  set_for_engine("GLIBC_TUNABLES", with_tunables(tunables ? tunables : "", {"glibc.malloc.hugetlb=1", "glibc.malloc.mmap_threshold=2097152"}));
 }
 
 }  // namespace
@@ -143,7 +144,7 @@ Status run_shell(const AppContext& context, const ShellLaunch& launch) {
   // web view holds and grew with every frame on the board. A machine with a
   // GPU keeps the engine's own choice. Set before the first web process
   // starts, which inherits it; a value already in the environment wins.
-  if (!has_render_node()) g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
+  if (!has_render_node() && g_getenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING") == nullptr) set_for_engine("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1");
   allocate_for_large_pictures();
   GPtr<WebKitWebContext> web_context(webkit_web_context_new_with_website_data_manager(data_manager.get()));
   register_scheme(web_context.get(), bridge);

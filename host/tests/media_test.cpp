@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine_environment.hpp"
 #include "platform/opener.hpp"
 #include "scratch_folder.hpp"
 
@@ -256,6 +257,21 @@ TEST_F(MediaTest, CompanionGetsTrimTimesAsShortDecimals) {
     EXPECT_EQ(trim_log(), call.logged);
   }
   EXPECT_TRUE(temp_names().empty());
+}
+
+TEST_F(MediaTest, ToolsStartWithTheUsersEnvironmentNotTheEngines) {
+  ::setenv("NUV_TEST_USERS_OWN", "mine", 1);
+  ::unsetenv("NUV_TEST_ENGINE_ONLY");
+  set_for_engine("NUV_TEST_USERS_OWN", "engine");
+  set_for_engine("NUV_TEST_ENGINE_ONLY", "engine");
+  const fs::path script = scratch / "bin/environment-trim";
+  write_text(script, "#!/bin/sh\necho \"${NUV_TEST_USERS_OWN-unset} ${NUV_TEST_ENGINE_ONLY-unset}\" > " + quoted(scratch / "trim.log") +
+                         "\ncp " + quoted(*clips_ / "clip.mp4") + " \"$2\"\n");
+  fs::permissions(script, fs::perms::owner_all);
+  tools.trimmer = script;
+  const auto bytes = video_for_embed(args(add_asset("clip.mp4", "shot.mp4"), 1, 2), tools);
+  ASSERT_TRUE(bytes.ok()) << bytes.error();
+  EXPECT_EQ(trim_log(), "mine unset\n");
 }
 
 TEST_F(MediaTest, RealCompanionWritesExactlyTheRequestedRange) {
