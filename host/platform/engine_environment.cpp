@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <set>
 #include <string_view>
 
 extern char** environ;
@@ -39,20 +40,18 @@ UserValues user_values() {
 std::vector<std::string> with_user_values(const std::vector<std::string>& environment, const UserValues& values) {
   std::vector<std::string> result;
   result.reserve(environment.size() + values.size());
-  std::map<std::string_view, bool, std::less<>> placed;
+  std::set<std::string_view> placed;
   for (const std::string& entry : environment) {
-    const std::string_view name = std::string_view(entry).substr(0, entry.find('='));
-    const auto user = values.find(name);
+    const auto user = values.find(std::string_view(entry).substr(0, entry.find('=')));
     if (user == values.end()) {
       result.push_back(entry);
-    } else if (user->second && !placed[user->first]) {
+    } else if (user->second && placed.insert(user->first).second) {
       result.push_back(user->first + "=" + *user->second);
-      placed[user->first] = true;
     }
   }
   // A value the user had that is no longer in the environment at all.
   for (const auto& [name, value] : values) {
-    if (value && !placed[name]) result.push_back(name + "=" + *value);
+    if (value && !placed.contains(name)) result.push_back(name + "=" + *value);
   }
   return result;
 }

@@ -30,8 +30,8 @@ TEST(DefaultApplication, StartsWithTheUsersEnvironmentNotTheEngines) {
   ::setenv("XDG_CONFIG_DIRS", (scratch / "none").c_str(), 1);
   const fs::path log = scratch / "viewer.log";
   const fs::path viewer = scratch / "bin/viewer";
-  write_text(viewer, "#!/bin/sh\necho \"$1 ${NUV_TEST_USERS_OWN-unset} ${NUV_TEST_ENGINE_ONLY-unset}\" > " + log.string() + ".part\nmv " +
-                         log.string() + ".part " + log.string() + "\n");
+  write_text(viewer, "#!/bin/sh\necho \"$1 ${NUV_TEST_USERS_OWN-unset} ${NUV_TEST_ENGINE_ONLY-unset}\" > '" + log.string() + ".part'\nmv '" +
+                         log.string() + ".part' '" + log.string() + "'\n");
   fs::permissions(viewer, fs::perms::owner_all);
   write_text(scratch / "data/applications/nuv-test-viewer.desktop",
              "[Desktop Entry]\nType=Application\nName=Viewer\nExec=" + viewer.string() + " %u\nMimeType=x-scheme-handler/nuvtest;\n");
