@@ -5,8 +5,10 @@
 // 2. Memory (PSS) of the host and its web processes with the sample open, and
 //    with a 200-frame board on screen, against the engine's own floor:
 //    MiniBrowser showing about:blank; per process, what the memory is (the
-//    largest mappings). With `--baseline BINARY` (e.g. /work/main/build/nuv)
-//    the same figures for that build, in the same run.
+//    largest mappings); and MiniBrowser showing a page of three lines
+//    (bench/minimal-page), then this page, so the engine's share is known.
+//    With `--baseline BINARY` (e.g. /work/main/build/nuv) the same figures
+//    for that build, in the same run.
 // 3. read_file of 150 MB through the bridge (as shared memory where the web
 //    process has the window's module), against a plain fetch of the same
 //    150 MB answer from the private scheme (and `cat` of the file).
@@ -152,9 +154,14 @@ export function nuvPid(): number {
 const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
 /** PSS of the engine showing a blank page, all its processes summed. */
-export async function blankPageFloor(env: Record<string, string> = {}): Promise<{ pssMb: number; privateMb: number; processes: number; lines: string[] } | null> {
+export function blankPageFloor(env: Record<string, string> = {}): Promise<{ pssMb: number; privateMb: number; processes: number; lines: string[] } | null> {
+  return engineShowing('about:blank', env);
+}
+
+/** PSS of the engine's own browser showing `url`, all its processes summed. */
+async function engineShowing(url: string, env: Record<string, string> = {}): Promise<{ pssMb: number; privateMb: number; processes: number; lines: string[] } | null> {
   if (!existsSync(miniBrowser)) return null;
-  const child = spawn(miniBrowser, ['about:blank'], { stdio: 'ignore', env: { ...process.env, ...env } });
+  const child = spawn(miniBrowser, [url], { stdio: 'ignore', env: { ...process.env, ...env } });
   try {
     // Long enough for its web and network processes to start and settle.
     await new Promise((r) => setTimeout(r, 10000));
@@ -191,12 +198,7 @@ export async function main(args: string[]): Promise<void> {
   await new Promise((r) => setTimeout(r, 3000));
   const pids = descendants(nuvPid());
   const memory = memoryOf(pids);
-  const floor = await blankPageFloor();
   console.log(`memory with the sample open (${pids.length} processes): RSS ${memory.rssMb.toFixed(0)} MB, PSS ${memory.pssMb.toFixed(0)} MB`);
-  if (floor) {
-    console.log(`  engine floor, MiniBrowser at about:blank (${floor.processes} processes): PSS ${floor.pssMb.toFixed(0)} MB; nuv above it: ${(memory.pssMb - floor.pssMb).toFixed(0)} MB`);
-    for (const line of floor.lines) console.log(`  floor: ${line}`);
-  }
   const work = mkdtempSync(join(tmpdir(), 'nuv-bench-'));
   const big = join(work, 'big.bin');
   const size = 150 * 1024 * 1024;
@@ -248,6 +250,15 @@ export async function main(args: string[]): Promise<void> {
   await session.end();
   rmSync(work, { recursive: true, force: true });
 
+  // Every floor is measured with no window of ours running: pages of a
+  // library two programs map at once are shared between them in PSS, which
+  // put a floor taken beside the window 30-60 MB lower than one taken alone.
+  const floor = await blankPageFloor();
+  if (floor) {
+    console.log(`  engine floor, MiniBrowser at about:blank (${floor.processes} processes): PSS ${floor.pssMb.toFixed(0)} MB; nuv above it: ${(memory.pssMb - floor.pssMb).toFixed(0)} MB`);
+    for (const line of floor.lines) console.log(`  floor: ${line}`);
+  }
+
   // Memory of a fresh window for each build, the baseline first, then the floor again:
   // other programs sharing the same libraries move every PSS figure.
   const builds: [string, string | undefined][] = baseline ? [['baseline', baseline], ['this build', undefined]] : [['this build', undefined]];
@@ -272,6 +283,29 @@ export async function main(args: string[]): Promise<void> {
   if (cpuFloor) {
     console.log(`engine floor painting on the CPU: ${cpuFloor.pssMb.toFixed(0)} MB (private ${cpuFloor.privateMb.toFixed(0)} MB); this build above it: sample ${(figures['this build'].sample - cpuFloor.pssMb).toFixed(0)} MB, 200 frames ${(figures['this build'].frames - cpuFloor.pssMb).toFixed(0)} MB`);
     for (const line of cpuFloor.lines) console.log(`  floor painting on the CPU: ${line}`);
+  }
+  // What the engine itself costs to show a page, our page or a page of three
+  // lines, in its own browser and with the settings the window gives its web
+  // process (host/shell/gtk.window.cpp): against the blank page, this is how
+  // much of the figure above is the engine's and how much the window's.
+  const windowSettings = {
+    Malloc: '1',
+    GLIBC_TUNABLES: 'glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=2097152',
+    WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1',
+  };
+  const blankLikeWindow = await blankPageFloor(windowSettings);
+  const minimal = await startPageServer({ pageDir: join(ROOT, 'bench/minimal-page') });
+  const minimalShown = await engineShowing(`${minimal.url}/index.html`, windowSettings);
+  await minimal.close();
+  const ours = await startPageServer();
+  const oursShown = await engineShowing(`${ours.url}/index.html`, windowSettings);
+  await ours.close();
+  if (blankLikeWindow && minimalShown && oursShown) {
+    const over = (mb: number) => `${mb.toFixed(0)} MB (${(mb - blankLikeWindow.pssMb).toFixed(0)} MB above its blank page)`;
+    console.log(`the engine's own browser, with the window's settings: blank page ${blankLikeWindow.pssMb.toFixed(0)} MB; a page of three lines and a script ${over(minimalShown.pssMb)}; this page with the sample ${over(oursShown.pssMb)}`);
+    console.log(`  the real window with the sample is ${(figures['this build'].sample - oursShown.pssMb).toFixed(0)} MB above the engine's browser showing the same page`);
+    for (const line of minimalShown.lines) console.log(`  three lines: ${line}`);
+    for (const line of oursShown.lines) console.log(`  this page: ${line}`);
   }
   if (baseline) {
     const now = figures['this build'];

@@ -208,8 +208,7 @@ async function measure(count: number, binary: string): Promise<void> {
     await new Promise((r) => setTimeout(r, 1000));
     settledRss = Math.min(settledRss, webProcessRssMb(binary));
   }
-  const floor = await blankPageFloor();
-  const memoryLine = `memory with it open: web process RSS ${webRss.toFixed(0)} MB, ${settledRss.toFixed(0)} MB settled (${openRss.toFixed(0)} MB before the autosave); PSS over ${pids.length} processes ${memory.pssMb.toFixed(0)} MB` + (floor ? `, ${(memory.pssMb - floor.pssMb).toFixed(0)} MB above the engine's blank page (${floor.pssMb.toFixed(0)} MB)` : '');
+  const memoryLine = `memory with it open: web process RSS ${webRss.toFixed(0)} MB, ${settledRss.toFixed(0)} MB settled (${openRss.toFixed(0)} MB before the autosave); PSS over ${pids.length} processes ${memory.pssMb.toFixed(0)} MB`;
   const naive = await nuv.run<number[]>(
     `const times = [];
      for (let i = 0; i < 3; i++) {
@@ -270,7 +269,10 @@ async function measure(count: number, binary: string): Promise<void> {
   );
 
   console.log(autosaveLine);
-  console.log(memoryLine);
   await nuv.end();
+  // Measured with the window closed: a library's pages mapped by both would
+  // be shared between them in PSS and lower the floor.
+  const floor = await blankPageFloor();
+  console.log(memoryLine + (floor ? `, ${(memory.pssMb - floor.pssMb).toFixed(0)} MB above the engine's blank page (${floor.pssMb.toFixed(0)} MB)` : ''));
   rmSync(work, { recursive: true, force: true });
 }
