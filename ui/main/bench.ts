@@ -19,8 +19,9 @@ export interface BoardBenchOptions {
    *  switched, as the "Size" toggle does), so every card is built anew;
    *  "unchanged": the render after a change that leaves the cards as they
    *  were (a click on the board background);
-   *  "no-render": the same frame with no emit at all, the floor that the
-   *  browser's own frame work sets under every figure. */
+   *  "no-render": the same frame with no emit at all, only a few letters
+   *  changed in a box of their own: the floor that the browser's own frame
+   *  work sets under every figure. */
   mode?: BenchMode;
   /** Measure on the bench project a previous call loaded, as it is (for
    *  profiling the renders alone). */
@@ -84,6 +85,17 @@ export function benchProject(cuts: number, withImages: boolean): unknown {
   };
 }
 
+function benchTick(): HTMLElement {
+  let tick = document.getElementById('bench-tick');
+  if (!tick) {
+    tick = document.createElement('div');
+    tick.id = 'bench-tick';
+    tick.style.cssText = 'position:fixed;left:0;bottom:0;font:10px monospace;pointer-events:none;contain:strict;width:60px;height:12px';
+    document.body.append(tick);
+  }
+  return tick;
+}
+
 async function benchBoardRender(store: ProjectStore, options: BoardBenchOptions = {}): Promise<BoardBenchResult> {
   const cuts = options.cuts ?? 200;
   const runs = options.runs ?? 30;
@@ -100,8 +112,11 @@ async function benchBoardRender(store: ProjectStore, options: BoardBenchOptions 
         if (mode === 'rebuild') store.showShot = !store.showShot;
         const start = performance.now();
         if (mode !== 'no-render') store.emit();
-        // Something must change for the frame to have rendering work at all.
-        else document.documentElement.style.setProperty('--bench-tick', String(start));
+        // Something must change for the frame to have rendering work at all:
+        // a few letters in a small box of their own, so that the frame is the
+        // engine's work alone (a property set on the root would restyle the
+        // whole board in WebKit).
+        else benchTick().textContent = String(Math.round(start));
         const channel = new MessageChannel();
         channel.port1.onmessage = () => resolve(performance.now() - start);
         channel.port2.postMessage(null);
