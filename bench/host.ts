@@ -277,13 +277,6 @@ export async function main(args: string[]): Promise<void> {
       console.log(`  ${label} above the floor: sample ${(figure.sample - floorMb).toFixed(0)} MB (goal ≤ 40), 200 frames ${(figure.frames - floorMb).toFixed(0)} MB (goal ≤ 120)`);
     }
   }
-  // The window's web process paints on the CPU; the same engine showing a
-  // blank page that way is the floor under like settings.
-  const cpuFloor = await blankPageFloor({ WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1' });
-  if (cpuFloor) {
-    console.log(`engine floor painting on the CPU: ${cpuFloor.pssMb.toFixed(0)} MB (private ${cpuFloor.privateMb.toFixed(0)} MB); this build above it: sample ${(figures['this build'].sample - cpuFloor.pssMb).toFixed(0)} MB, 200 frames ${(figures['this build'].frames - cpuFloor.pssMb).toFixed(0)} MB`);
-    for (const line of cpuFloor.lines) console.log(`  floor painting on the CPU: ${line}`);
-  }
   // What the engine itself costs to show a page, our page or a page of three
   // lines, in its own browser and with the settings the window gives its web
   // process (host/shell/gtk.window.cpp): against the blank page, this is how
@@ -300,6 +293,11 @@ export async function main(args: string[]): Promise<void> {
   const ours = await startPageServer();
   const oursShown = await engineShowing(`${ours.url}/index.html`, windowSettings);
   await ours.close();
+  if (blankLikeWindow) {
+    const now = figures['this build'];
+    console.log(`engine floor with the window's settings (painting on the CPU, its allocator): ${blankLikeWindow.pssMb.toFixed(0)} MB (private ${blankLikeWindow.privateMb.toFixed(0)} MB); this build above it: sample ${(now.sample - blankLikeWindow.pssMb).toFixed(0)} MB, 200 frames ${(now.frames - blankLikeWindow.pssMb).toFixed(0)} MB`);
+    for (const line of blankLikeWindow.lines) console.log(`  floor with the window's settings: ${line}`);
+  }
   if (blankLikeWindow && minimalShown && oursShown) {
     const over = (mb: number) => `${mb.toFixed(0)} MB (${(mb - blankLikeWindow.pssMb).toFixed(0)} MB above its blank page)`;
     console.log(`the engine's own browser, with the window's settings: blank page ${blankLikeWindow.pssMb.toFixed(0)} MB; a page of three lines and a script ${over(minimalShown.pssMb)}; this page with the sample ${over(oursShown.pssMb)}`);
